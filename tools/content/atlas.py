@@ -1,0 +1,81 @@
+"""Sprite sheets: packs named pictures into one atlas and writes its texture-packer style plist."""
+from PIL import Image
+
+from common import save_plist, save_png
+
+PADDING = 2
+
+
+def _shelf_pack(sizes, width):
+    """Places rectangles row by row, tallest first; returns positions and the used height."""
+    order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][1], -sizes[i][0], i))
+    pos = [None] * len(sizes)
+    x = y = row_h = 0
+    for i in order:
+        w, h = sizes[i]
+        if x + w + PADDING > width and x > 0:
+            y += row_h + PADDING
+            x = row_h = 0
+        pos[i] = (x + PADDING, y + PADDING)
+        x += w + PADDING
+        row_h = max(row_h, h + PADDING)
+    return pos, y + row_h + PADDING
+
+
+def _pow2(n):
+    p = 64
+    while p < n:
+        p *= 2
+    return p
+
+
+def pack(frames):
+    """frames: list of (name, picture). Returns (atlas picture, {name: (x, y, w, h)}) in a
+    power-of-two atlas of about square shape."""
+    sizes = [img.size for _, img in frames]
+    area = sum((w + PADDING) * (h + PADDING) for w, h in sizes)
+    widest = max(w for w, _ in sizes) + 2 * PADDING
+    width = _pow2(max(widest, int(area ** 0.5)))
+    while True:
+        pos, used_h = _shelf_pack(sizes, width)
+        height = _pow2(used_h)
+        if height <= width * 2:
+            break
+        width *= 2
+    atlas = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    rects = {}
+    for (name, img), (x, y) in zip(frames, pos):
+        atlas.paste(img, (x, y))
+        rects[name] = (x, y, img.size[0], img.size[1])
+    return atlas, rects
+
+
+def sheet_plist(rects, texture_rel, atlas_size, order):
+    frames = {}
+    for name in order:
+        x, y, w, h = rects[name]
+        frames[name] = {
+            "frame": f"{{{{{x},{y}}},{{{w},{h}}}}}",
+            "offset": "{0,0}",
+            "rotated": False,
+            "sourceColorRect": f"{{{{0,0}},{{{w},{h}}}}}",
+            "sourceSize": f"{{{w},{h}}}",
+        }
+    return {
+        "frames": frames,
+        "metadata": {
+            "format": 2,
+            "realTextureFileName": texture_rel,
+            "size": f"{{{atlas_size[0]},{atlas_size[1]}}}",
+            "textureFileName": texture_rel,
+        },
+    }
+
+
+def write_sheet(frames, png_rel, plist_rel):
+    """Packs frames (list of (name, picture)) and writes png_rel and plist_rel under Resources/.
+    The plist names its texture by its path from the Resources root. Returns the rectangles."""
+    atlas, rects = pack(frames)
+    save_png(atlas, png_rel)
+    save_plist(sheet_plist(rects, png_rel, atlas.size, [n for n, _ in frames]), plist_rel)
+    return rects
