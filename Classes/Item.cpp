@@ -1,0 +1,23 @@
+#include "Item.h"
+
+Item* Item::create(const std::string& itemName, const std::string& frameName, float itemScale,
+                   float itemAngle, const std::string& listFrameName) {
+    Item* item = new Item();
+    item->itemName = itemName;
+    item->frameName = frameName;
+    item->itemScale = itemScale;
+    item->itemAngle = itemAngle;
+    item->listFrameName = listFrameName;
+    if (!item->initWithSpriteFrameName(frameName)) {
+        delete item;
+        return nullptr;
+    }
+    item->autorelease();
+    return item;
+}
+
+std::string Item::listFrameNameFor(const std::string& frameName) {
+    return "O-" + (frameName.size() > 2 ? frameName.substr(2) : std::string());
+}
+
+Item::~Item() = default;

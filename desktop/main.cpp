@@ -1,0 +1,140 @@
+// The desktop game. Stands in for the host's native start-up hook: it sets
+// up the file utilities, creates the launch handler and runs the game in a
+// window, or headless under a script.
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "AppDelegate.h"
+#include "engine/Stage.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/testing/Harness.h"
+#include "engine/testing/Script.h"
+#include "engine/testing/ScriptRunner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::string script;
+    std::string out = ".";
+    double epoch = engine::HeadlessPlatform::kDefaultEpoch;
+    std::string resources;
+    std::string dataDir;
+};
+
+// The folder of the running executable; relative search entries start there.
+std::string executableFolder(const char* argv0) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) self = fs::absolute(argv0, ec);
+    return self.parent_path().string();
+}
+
+// $XDG_DATA_HOME/glimmerfind, else ~/.local/share/glimmerfind.
+std::string defaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+        return std::string(xdg) + "/glimmerfind";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::string(home) + "/.local/share/glimmerfind";
+    }
+    return {};
+}
+
+// Appends every log line to glimmerfind.log in the data folder.
+void openLogFile(const std::string& folder) {
+    if (folder.empty()) return;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    std::FILE* file = std::fopen((folder + "/glimmerfind.log").c_str(), "a");
+    if (!file) return;
+    engine::Log::addSink([file](std::string_view line) {
+        std::fprintf(file, "%.*s\n", static_cast<int>(line.size()), line.data());
+        std::fflush(file);
+    });
+}
+
+int runHeadless(const Options& options, AppDelegate& app) {
+    std::ifstream in(options.script);
+    if (!in) {
+        std::fprintf(stderr, "glimmerfind: cannot read the script %s\n", options.script.c_str());
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const engine::Script script = engine::Script::parse(text.str(), options.script);
+
+    std::error_code ec;
+    fs::create_directories(options.out, ec);
+    engine::Harness::Options harnessOptions;
+    harnessOptions.epoch = options.epoch;
+    engine::Harness harness(harnessOptions);
+    const std::string eventsPath = options.out + "/events.jsonl";
+    if (!harness.events().openFile(eventsPath)) {
+        std::fprintf(stderr, "glimmerfind: cannot write %s\n", eventsPath.c_str());
+        return 2;
+    }
+    engine::ScriptRunner runner(harness, options.out);
+    std::string error;
+    harness.boot(app);
+    if (!runner.run(script, &error)) {
+        std::fprintf(stderr, "glimmerfind: %s\n", error.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    CLI::App cli{"Glimmerfind, a seek-and-find game", "glimmerfind"};
+    cli.set_version_flag("--version", std::string("glimmerfind ") + GLIMMER_VERSION);
+    cli.add_flag("--headless", options.headless,
+                 "Run without a window or sound, on a virtual clock (needs --script)");
+    cli.add_option("--script", options.script, "Scenario to run headless, one command a line")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--out", options.out, "Folder for screenshots and events.jsonl (headless)");
+    cli.add_option("--epoch", options.epoch,
+                   "Wall-clock seconds since 1970 at the start of a headless run")
+        ->check(CLI::Range(0.0, 4.0e9));
+    cli.add_option("--resources", options.resources, "Folder that holds the game's resources")
+        ->check(CLI::ExistingDirectory);
+    cli.add_option("--data-dir", options.dataDir,
+                   "Folder for the game's own files (log, key-value store)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    if (options.headless && options.script.empty()) {
+        std::fprintf(stderr, "glimmerfind: --headless needs --script FILE\n");
+        return 2;
+    }
+
+    auto& files = engine::FileUtils::instance();
+    files.setBaseFolder(executableFolder(argv[0]));
+    if (!options.resources.empty()) {
+        files.mapSearchPath(AppDelegate::kResourceSearchPath, fs::absolute(options.resources).string());
+    }
+    openLogFile(options.dataDir.empty() ? defaultDataFolder() : options.dataDir);
+
+    AppDelegate app;
+    if (options.headless) {
+        return runHeadless(options, app);
+    }
+    engine::SdlPlatform platform(engine::SdlPlatform::Options{});
+    return platform.run(app);
+}

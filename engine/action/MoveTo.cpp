@@ -1,0 +1,18 @@
+#include "engine/action/MoveTo.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+MoveTo* MoveTo::create(float duration, Vec2 position) {
+    auto* action = new MoveTo(duration, position);
+    action->autorelease();
+    return action;
+}
+
+void MoveTo::startWithTarget(Node* target) {
+    setDelta(end_ - target->position());
+    MoveBy::startWithTarget(target);
+}
+
+}  // namespace engine

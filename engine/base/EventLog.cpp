@@ -1,0 +1,143 @@
+#include "engine/base/EventLog.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/Stage.h"
+
+namespace engine {
+namespace {
+
+EventLog* activeLog = nullptr;
+
+void appendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char buffer[8];
+                    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+                    out += buffer;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    out += '"';
+}
+
+void appendNumber(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, end);
+}
+
+struct ValueWriter {
+    std::string& out;
+    void operator()(const std::string& s) const { appendJsonString(out, s); }
+    void operator()(int64_t i) const { out += std::to_string(i); }
+    void operator()(double d) const { appendNumber(out, d); }
+    void operator()(bool b) const { out += b ? "true" : "false"; }
+    void operator()(const std::vector<std::string>& list) const {
+        out += '[';
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (i) out += ',';
+            appendJsonString(out, list[i]);
+        }
+        out += ']';
+    }
+};
+
+}  // namespace
+
+const EventValue* Event::field(std::string_view key) const {
+    for (const auto& [k, v] : fields) {
+        if (k == key) return &v;
+    }
+    return nullptr;
+}
+
+std::string Event::text(std::string_view key) const {
+    const EventValue* v = field(key);
+    const auto* s = v ? std::get_if<std::string>(v) : nullptr;
+    return s ? *s : std::string();
+}
+
+std::string Event::toJson() const {
+    std::string out = "{\"t\":";
+    // Stage time in frames of 1/60 s reads best rounded to the millisecond.
+    appendNumber(out, std::round(t * 1000) / 1000);
+    out += ",\"kind\":";
+    appendJsonString(out, kind);
+    for (const auto& [key, value] : fields) {
+        out += ',';
+        appendJsonString(out, key);
+        out += ':';
+        std::visit(ValueWriter{out}, value);
+    }
+    out += '}';
+    return out;
+}
+
+EventLog::EventLog() = default;
+
+EventLog::~EventLog() {
+    deactivate();
+    closeFile();
+}
+
+EventLog* EventLog::active() { return activeLog; }
+
+void EventLog::activate() { activeLog = this; }
+
+void EventLog::deactivate() {
+    if (activeLog == this) activeLog = nullptr;
+}
+
+void EventLog::record(std::string kind, EventFields fields) {
+    if (!activeLog) return;
+    const double t = activeLog->clock_ ? activeLog->clock_() : Stage::instance()->time();
+    activeLog->add(Event{t, std::move(kind), std::move(fields)});
+}
+
+bool EventLog::openFile(const std::string& path) {
+    closeFile();
+    file_ = std::fopen(path.c_str(), "w");
+    return file_ != nullptr;
+}
+
+void EventLog::closeFile() {
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+}
+
+std::vector<Event> EventLog::eventsOfKind(std::string_view kind) const {
+    std::vector<Event> result;
+    for (const Event& e : events_) {
+        if (e.kind == kind) result.push_back(e);
+    }
+    return result;
+}
+
+void EventLog::add(Event event) {
+    if (file_) {
+        const std::string line = event.toJson() + "\n";
+        std::fwrite(line.data(), 1, line.size(), file_);
+        std::fflush(file_);
+    }
+    events_.push_back(std::move(event));
+}
+
+}  // namespace engine

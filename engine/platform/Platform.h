@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Window;
+
+// What the engine asks of the system it runs on. One platform is current at
+// a time: the desktop's SDL platform or the headless one.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    static Platform* current();
+    static void setCurrent(Platform* platform);
+
+    // Opens the window the view draws into.
+    virtual std::unique_ptr<Window> createWindow(const std::string& title) = 0;
+    // The wall clock, in seconds since 1970 (virtual in headless runs).
+    virtual double wallClockSeconds() const = 0;
+};
+
+}  // namespace engine

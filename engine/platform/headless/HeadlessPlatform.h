@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+// No display, no audio device, and a virtual clock: the wall clock starts at
+// `epoch` and moves only with the frames the stage runs.
+class HeadlessPlatform final : public Platform {
+public:
+    static constexpr double kDefaultEpoch = 1767225600;  // 2026-01-01 00:00:00 UTC
+
+    explicit HeadlessPlatform(double epoch = kDefaultEpoch, int width = 960, int height = 640);
+    ~HeadlessPlatform() override;
+
+    std::unique_ptr<Window> createWindow(const std::string& title) override;
+    double wallClockSeconds() const override;
+
+    // The virtual clock: seconds since the start, moved on by the driver of
+    // the run, frames or not.
+    double elapsed() const { return elapsed_; }
+    void advanceClock(double seconds) { elapsed_ += seconds; }
+
+private:
+    double epoch_;
+    double elapsed_ = 0;
+    int width_;
+    int height_;
+};
+
+}  // namespace engine

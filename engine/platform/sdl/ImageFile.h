@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+// Reading and writing pictures on disk (PNG out; anything SDL_image reads in).
+class ImageFile final {
+public:
+    static bool savePng(const Image& image, const std::string& path, std::string* error);
+    static std::optional<Image> load(const std::string& path, std::string* error);
+};
+
+}  // namespace engine

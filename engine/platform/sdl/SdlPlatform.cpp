@@ -1,0 +1,152 @@
+#include "engine/platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/Application.h"
+#include "engine/Stage.h"
+#include "engine/View.h"
+#include "engine/base/Log.h"
+#include "engine/platform/sdl/SdlWindow.h"
+
+namespace engine {
+
+SdlPlatform::SdlPlatform(Options options) : options_(options) {
+    initialised_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
+    if (!initialised_) {
+        Log::writef("Cannot start SDL: %s", SDL_GetError());
+    }
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+}
+
+SdlPlatform::~SdlPlatform() {
+    IMG_Quit();
+    if (initialised_) SDL_Quit();
+}
+
+std::unique_ptr<Window> SdlPlatform::createWindow(const std::string& title) {
+    if (!initialised_) return nullptr;
+    std::string error;
+    auto window = SdlWindow::open(title, options_.windowWidth, options_.windowHeight,
+                                  options_.fullscreen, &error);
+    if (!window) {
+        Log::writef("Cannot open a window: %s", error.c_str());
+        return nullptr;
+    }
+    window_ = window.get();
+    return window;
+}
+
+double SdlPlatform::wallClockSeconds() const {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+int SdlPlatform::run(Application& app) {
+    if (!initialised_) return 1;
+    Platform::setCurrent(this);
+    Stage* stage = Stage::instance();
+    app.applicationDidFinishLaunching();
+    if (!stage->view()) {
+        Log::write("No view to show the game in; ending");
+        return 1;
+    }
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!quit_ && !stage->hasEnded()) {
+        handleEvents(app);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // A stall (a breakpoint, a suspended process) must not jump the game ahead.
+        const double dt = std::min(0.25, static_cast<double>(now - last) / frequency);
+        last = now;
+        if (!stage->isAnimating()) {
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        stage->runFrame(static_cast<float>(dt));
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        const double wait = stage->animationInterval() - spent;
+        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+    }
+    stage->shutdown();
+    Platform::setCurrent(nullptr);
+    return 0;
+}
+
+void SdlPlatform::handleEvents(Application& app) {
+    Stage* stage = Stage::instance();
+    View* view = stage->view();
+    auto toDesign = [&](Vec2 pixels) { return view ? view->pixelsToDesign(pixels) : pixels; };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    if (!background_) {
+                        background_ = true;
+                        app.applicationDidEnterBackground();
+                    }
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                           e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                           e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    if (background_ && !(SDL_GetWindowFlags(window_->handle()) &
+                                         (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) {
+                        background_ = false;
+                        app.applicationWillEnterForeground();
+                    }
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && window_) window_->toggleFullscreen();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                    pressed_ = true;
+                    stage->queueTouch(TouchPhase::Began,
+                                      toDesign(window_->pointsToPixels(Vec2(e.button.x, e.button.y))));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (pressed_ && e.motion.which != SDL_TOUCH_MOUSEID) {
+                    stage->queueTouch(TouchPhase::Moved,
+                                      toDesign(window_->pointsToPixels(Vec2(e.motion.x, e.motion.y))));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (pressed_ && e.button.which != SDL_TOUCH_MOUSEID &&
+                    e.button.button == SDL_BUTTON_LEFT) {
+                    pressed_ = false;
+                    stage->queueTouch(TouchPhase::Ended,
+                                      toDesign(window_->pointsToPixels(Vec2(e.button.x, e.button.y))));
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // One finger at a time: the first one down is the touch.
+                if (e.type == SDL_FINGERDOWN && finger_ < 0) finger_ = e.tfinger.fingerId;
+                if (e.tfinger.fingerId != finger_) break;
+                const Size pixels = window_->pixelSize();
+                const Vec2 at = toDesign(Vec2(e.tfinger.x * pixels.width, e.tfinger.y * pixels.height));
+                const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                                         : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                                  : TouchPhase::Moved;
+                if (phase == TouchPhase::Ended) finger_ = -1;
+                stage->queueTouch(phase, at);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace engine

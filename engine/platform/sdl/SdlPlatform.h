@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+class Application;
+class SdlWindow;
+
+// The desktop platform: SDL windows, the mouse as one touch, SDL finger
+// events as touches, and the frame loop paced by the animation interval.
+class SdlPlatform final : public Platform {
+public:
+    struct Options {
+        int windowWidth = 960;
+        int windowHeight = 640;
+        bool fullscreen = false;
+    };
+
+    explicit SdlPlatform(Options options);
+    ~SdlPlatform() override;
+
+    std::unique_ptr<Window> createWindow(const std::string& title) override;
+    double wallClockSeconds() const override;
+
+    // Launches `app` and runs frames until the game ends or the window is
+    // closed; returns the process exit code.
+    int run(Application& app);
+
+private:
+    void handleEvents(Application& app);
+
+    Options options_;
+    SdlWindow* window_ = nullptr;  // owned by the view
+    bool initialised_ = false;
+    bool quit_ = false;
+    bool background_ = false;
+    bool pressed_ = false;
+    long long finger_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+#include "engine/platform/sdl/SdlRenderDevice.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstddef>
+
+namespace engine {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Vertex");
+static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color), "Vertex colour offset");
+static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord), "Vertex uv offset");
+
+namespace {
+
+// An SDL texture, filtered when scaled; also usable as a render target.
+class SdlTexture : public RenderTarget {
+public:
+    explicit SdlTexture(SDL_Texture* texture) : texture_(texture) {
+        SDL_QueryTexture(texture_, nullptr, nullptr, &width_, &height_);
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    }
+    ~SdlTexture() override { SDL_DestroyTexture(texture_); }
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    SDL_Texture* get() const { return texture_; }
+
+private:
+    SDL_Texture* texture_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+SDL_BlendMode toSdl(BlendMode blend) {
+    switch (blend) {
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::None:
+            return SDL_BLENDMODE_NONE;
+        case BlendMode::Normal:
+            break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+}  // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderDevice::~SdlRenderDevice() { SDL_DestroyRenderer(renderer_); }
+
+Size SdlRenderDevice::outputSize() const {
+    int w = 0, h = 0;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (target) {
+        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    }
+    return Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+std::unique_ptr<DeviceTexture> SdlRenderDevice::createTexture(const Image& image) {
+    if (image.empty()) return nullptr;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, image.pixels.data(), image.width * 4);
+    return std::make_unique<SdlTexture>(texture);
+}
+
+std::unique_ptr<DeviceTexture> SdlRenderDevice::decodeTexture(std::span<const uint8_t> bytes,
+                                                              std::string* error) {
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    if (!surface) {
+        if (error) *error = std::string("not a readable picture (") + IMG_GetError() + ")";
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        if (error) *error = std::string("cannot make a texture (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    return std::make_unique<SdlTexture>(texture);
+}
+
+std::unique_ptr<RenderTarget> SdlRenderDevice::createRenderTarget(int width, int height) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) return nullptr;
+    return std::make_unique<SdlTexture>(texture);
+}
+
+void SdlRenderDevice::clear(Color4B color) {
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderDevice::setTarget(RenderTarget* target) {
+    SDL_SetRenderTarget(renderer_, target ? static_cast<SdlTexture*>(target)->get() : nullptr);
+}
+
+void SdlRenderDevice::setClip(const Rect* pixelRect) {
+    if (!pixelRect) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const int x0 = static_cast<int>(std::floor(pixelRect->minX()));
+    const int y0 = static_cast<int>(std::floor(pixelRect->minY()));
+    const int x1 = static_cast<int>(std::ceil(pixelRect->maxX()));
+    const int y1 = static_cast<int>(std::ceil(pixelRect->maxY()));
+    SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void SdlRenderDevice::drawTriangles(const DeviceTexture* texture, BlendMode blend,
+                                    std::span<const Vertex> vertices, std::span<const int> indices) {
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture) {
+        sdlTexture = static_cast<const SdlTexture*>(texture)->get();
+        SDL_SetTextureBlendMode(sdlTexture, toSdl(blend));
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend));
+    }
+    SDL_RenderGeometry(renderer_, sdlTexture, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
+                       static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SdlRenderDevice::present() { SDL_RenderPresent(renderer_); }
+
+Image SdlRenderDevice::readPixels() {
+    Image image;
+    const Size size = outputSize();
+    image.width = static_cast<int>(size.width);
+    image.height = static_cast<int>(size.height);
+    image.pixels.resize(static_cast<size_t>(image.width) * image.height * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
+                             image.width * 4) != 0) {
+        return {};
+    }
+    return image;
+}
+
+}  // namespace engine

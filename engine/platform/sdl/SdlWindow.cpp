@@ -1,0 +1,50 @@
+#include "engine/platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
+                                           bool fullscreen, std::string* error) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        if (error) *error = SDL_GetError();
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlWindow>(
+        new SdlWindow(window, std::make_unique<SdlRenderDevice>(renderer), title));
+}
+
+SdlWindow::SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderDevice> device, std::string title)
+    : window_(window), device_(std::move(device)), title_(std::move(title)) {}
+
+SdlWindow::~SdlWindow() {
+    device_.reset();
+    SDL_DestroyWindow(window_);
+}
+
+Vec2 SdlWindow::pointsToPixels(Vec2 points) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const Size pixels = device_->outputSize();
+    if (w <= 0 || h <= 0) return points;
+    return {points.x * pixels.width / static_cast<float>(w),
+            points.y * pixels.height / static_cast<float>(h)};
+}
+
+void SdlWindow::toggleFullscreen() {
+    const bool isFullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/platform/Window.h"
+#include "engine/platform/sdl/SdlRenderDevice.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+// A resizable desktop window with a renderer (GPU if there is one, else software).
+class SdlWindow final : public Window {
+public:
+    // Null (with `error` set) when no window can be opened.
+    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
+                                           bool fullscreen, std::string* error);
+    ~SdlWindow() override;
+
+    RenderDevice& device() override { return *device_; }
+    Size pixelSize() const override { return device_->outputSize(); }
+    const std::string& title() const override { return title_; }
+
+    SDL_Window* handle() const { return window_; }
+    // Window points to drawable pixels (they differ on high-density displays).
+    Vec2 pointsToPixels(Vec2 points) const;
+    void toggleFullscreen();
+
+private:
+    SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderDevice> device, std::string title);
+    SDL_Window* window_;
+    std::unique_ptr<SdlRenderDevice> device_;
+    std::string title_;
+};
+
+}  // namespace engine

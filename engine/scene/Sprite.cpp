@@ -1,0 +1,138 @@
+#include "engine/scene/Sprite.h"
+
+#include <utility>
+
+#include "engine/Stage.h"
+#include "engine/base/Log.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
+
+namespace engine {
+namespace {
+
+template <class Init>
+Sprite* build(Sprite* sprite, Init init) {
+    if (!init(sprite)) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+}  // namespace
+
+Sprite* Sprite::createPlaceholder() {
+    Sprite* sprite = build(new Sprite(), [](Sprite* s) {
+        return s->initWithTexture(Stage::instance()->textureCache().placeholder());
+    });
+    if (sprite) sprite->placeholder_ = true;
+    return sprite;
+}
+
+Sprite* Sprite::create(const std::string& fileName) {
+    if (Sprite* s = build(new Sprite(), [&](Sprite* p) { return p->initWithFile(fileName); })) {
+        return s;
+    }
+    return createPlaceholder();
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
+    if (Sprite* s = build(new Sprite(),
+                          [&](Sprite* p) { return p->initWithSpriteFrameName(frameName); })) {
+        return s;
+    }
+    return createPlaceholder();
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    return build(new Sprite(), [&](Sprite* p) { return p->initWithSpriteFrame(frame); });
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture) {
+    return build(new Sprite(), [&](Sprite* p) { return p->initWithTexture(texture); });
+}
+
+bool Sprite::init() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    return true;
+}
+
+bool Sprite::initWithFile(const std::string& fileName) {
+    Texture* texture = Stage::instance()->textureCache().addImage(fileName);
+    return texture && initWithTexture(texture);
+}
+
+bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
+    SpriteFrame* frame = Stage::instance()->spriteFrameCache().spriteFrameByName(frameName);
+    if (!frame) {
+        Log::writef("No sprite frame named \"%s\"", frameName.c_str());
+        return false;
+    }
+    return initWithSpriteFrame(frame);
+}
+
+bool Sprite::initWithTexture(Texture* texture) {
+    if (!texture) return false;
+    return initWithSpriteFrame(SpriteFrame::create(texture, Rect(Vec2(), texture->contentSize())));
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame || !init()) return false;
+    setSpriteFrame(frame);
+    return true;
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    frame_ = frame;
+    setContentSize(frame->originalSize());
+}
+
+void Sprite::draw(RenderQueue& queue, const Affine& transform) {
+    if (!frame_) return;
+    const SpriteFrame& f = *frame_;
+    const Rect& r = f.rect();
+    const Size original = f.originalSize();
+    const float x0 = f.offset().x + (original.width - r.size.width) / 2;
+    const float y0 = f.offset().y + (original.height - r.size.height) / 2;
+    const float x1 = x0 + r.size.width;
+    const float y1 = y0 + r.size.height;
+
+    const Texture* texture = f.texture();
+    const float tw = static_cast<float>(texture->pixelsWide());
+    const float th = static_cast<float>(texture->pixelsHigh());
+    // Texture coordinates of the corners bottom-left, bottom-right, top-left, top-right.
+    float u[4], v[4];
+    if (!f.isRotated()) {
+        const float left = r.minX() / tw, right = r.maxX() / tw;
+        const float top = r.minY() / th, bottom = r.maxY() / th;
+        u[0] = left, v[0] = bottom, u[1] = right, v[1] = bottom;
+        u[2] = left, v[2] = top, u[3] = right, v[3] = top;
+    } else {
+        const float left = r.minX() / tw, right = (r.minX() + r.size.height) / tw;
+        const float top = r.minY() / th, bottom = (r.minY() + r.size.width) / th;
+        u[0] = left, v[0] = top, u[1] = left, v[1] = bottom;
+        u[2] = right, v[2] = top, u[3] = right, v[3] = bottom;
+    }
+    if (flippedX_) {
+        std::swap(u[0], u[1]), std::swap(v[0], v[1]);
+        std::swap(u[2], u[3]), std::swap(v[2], v[3]);
+    }
+    if (flippedY_) {
+        std::swap(u[0], u[2]), std::swap(v[0], v[2]);
+        std::swap(u[1], u[3]), std::swap(v[1], v[3]);
+    }
+    const Color3B c = color();
+    const uint8_t a = displayedOpacity();
+    const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+    Vertex out[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = transform.apply(corners[i]);
+        out[i] = Vertex{p.x, p.y, c.r, c.g, c.b, a, u[i], v[i]};
+    }
+    queue.addQuad(texture->deviceTexture(), blend_, out);
+}
+
+}  // namespace engine

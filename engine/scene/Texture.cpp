@@ -1,0 +1,22 @@
+#include "engine/scene/Texture.h"
+
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+Texture::Texture(std::unique_ptr<DeviceTexture> deviceTexture, std::string name)
+    : device_(std::move(deviceTexture)),
+      width_(device_ ? device_->width() : 0),
+      height_(device_ ? device_->height() : 0),
+      name_(std::move(name)) {}
+
+Texture::~Texture() = default;
+
+Texture* Texture::create(std::unique_ptr<DeviceTexture> deviceTexture, std::string name) {
+    if (!deviceTexture) return nullptr;
+    auto* texture = new Texture(std::move(deviceTexture), std::move(name));
+    texture->autorelease();
+    return texture;
+}
+
+}  // namespace engine

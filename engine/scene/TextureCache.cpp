@@ -1,0 +1,106 @@
+#include "engine/scene/TextureCache.h"
+
+#include <vector>
+
+#include "engine/Stage.h"
+#include "engine/View.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/scene/Texture.h"
+
+namespace engine {
+namespace {
+
+const char* const kPlaceholderKey = "engine:placeholder";
+
+RenderDevice* currentDevice() {
+    View* view = Stage::instance()->view();
+    return view ? &view->device() : nullptr;
+}
+
+}  // namespace
+
+TextureCache::~TextureCache() { removeAll(); }
+
+Texture* TextureCache::addImage(const std::string& fileName) {
+    auto& files = FileUtils::instance();
+    const std::string path = files.fullPathForFilename(fileName);
+    if (path.empty()) {
+        Log::writef("Cannot load picture \"%s\": file not found", fileName.c_str());
+        return nullptr;
+    }
+    if (Texture* cached = textureForKey(path)) return cached;
+    RenderDevice* device = currentDevice();
+    if (!device) {
+        Log::writef("Cannot load picture \"%s\": no view to draw on", fileName.c_str());
+        return nullptr;
+    }
+    std::string error;
+    auto bytes = files.readBytes(fileName, &error);
+    if (!bytes) {
+        Log::writef("Cannot load picture: %s", error.c_str());
+        return nullptr;
+    }
+    auto deviceTexture = device->decodeTexture(*bytes, &error);
+    if (!deviceTexture) {
+        Log::writef("Cannot load picture \"%s\": %s", fileName.c_str(), error.c_str());
+        return nullptr;
+    }
+    Texture* texture = Texture::create(std::move(deviceTexture), path);
+    texture->retain();
+    textures_[path] = texture;
+    return texture;
+}
+
+Texture* TextureCache::addImage(const Image& image, const std::string& key) {
+    if (Texture* cached = textureForKey(key)) return cached;
+    RenderDevice* device = currentDevice();
+    if (!device || image.empty()) return nullptr;
+    Texture* texture = Texture::create(device->createTexture(image), key);
+    if (!texture) return nullptr;
+    texture->retain();
+    textures_[key] = texture;
+    return texture;
+}
+
+Texture* TextureCache::textureForKey(const std::string& key) const {
+    auto it = textures_.find(key);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+Texture* TextureCache::placeholder() {
+    if (Texture* cached = textureForKey(kPlaceholderKey)) return cached;
+    Image image;
+    image.width = image.height = 64;
+    image.pixels.resize(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* p = &image.pixels[(y * 64 + x) * 4];
+            const bool border = x < 2 || y < 2 || x > 61 || y > 61;
+            p[0] = 255;
+            p[1] = border ? 255 : 0;
+            p[2] = 255;
+            p[3] = 255;
+        }
+    }
+    return addImage(image, kPlaceholderKey);
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->referenceCount() == 1) {
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAll() {
+    for (auto& [key, texture] : textures_) texture->release();
+    textures_.clear();
+}
+
+}  // namespace engine

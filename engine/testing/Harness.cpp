@@ -1,0 +1,129 @@
+#include "engine/testing/Harness.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "engine/Application.h"
+#include "engine/Stage.h"
+#include "engine/View.h"
+#include "engine/base/Log.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/sdl/ImageFile.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+std::string demangledClassName(const Node& node) {
+    const char* raw = typeid(node).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+    std::string name = (status == 0 && demangled) ? demangled : raw;
+    std::free(demangled);
+    const auto colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+}  // namespace
+
+Harness::Options::Options() : epoch(HeadlessPlatform::kDefaultEpoch) {}
+
+Harness::Harness(Options options)
+    : platform_(std::make_unique<HeadlessPlatform>(options.epoch, options.width, options.height)) {
+    Platform::setCurrent(platform_.get());
+    events_.activate();
+    HeadlessPlatform* platform = platform_.get();
+    events_.setClock([platform] { return platform->elapsed(); });
+    logSink_ = Log::addSink([](std::string_view line) {
+        EventLog::record("log", {{"text", std::string(line)}});
+    });
+    Stage::instance()->setSceneObserver([](Scene* scene) {
+        if (scene->isTransition()) return;
+        EventLog::record("scene", {{"name", sceneName(scene)}});
+    });
+}
+
+Harness::~Harness() {
+    Stage::instance()->shutdown();
+    Log::removeSink(logSink_);
+    events_.deactivate();
+    Platform::setCurrent(nullptr);
+}
+
+std::string Harness::sceneName(const Scene* scene) {
+    if (!scene) return {};
+    if (!scene->name().empty()) return scene->name();
+    for (const Node* child : scene->children()) {
+        return demangledClassName(*child);
+    }
+    return demangledClassName(*scene);
+}
+
+bool Harness::boot(Application& app) {
+    app_ = &app;
+    return app.applicationDidFinishLaunching();
+}
+
+void Harness::runFrame() {
+    // A stopped animation loop runs no frame, but the clock moves on.
+    Stage::instance()->runFrame(kFrameSeconds);
+    platform_->advanceClock(kFrameSeconds);
+}
+
+void Harness::advance(double seconds) {
+    const long frames = std::lround(seconds / kFrameSeconds);
+    for (long i = 0; i < frames && !Stage::instance()->hasEnded(); ++i) runFrame();
+}
+
+void Harness::press(Vec2 location) {
+    Stage::instance()->queueTouch(TouchPhase::Began, location);
+    runFrame();
+}
+
+void Harness::move(Vec2 location) {
+    Stage::instance()->queueTouch(TouchPhase::Moved, location);
+    runFrame();
+}
+
+void Harness::release(Vec2 location) {
+    Stage::instance()->queueTouch(TouchPhase::Ended, location);
+    runFrame();
+}
+
+void Harness::tap(Vec2 location) {
+    press(location);
+    release(location);
+}
+
+void Harness::drag(Vec2 from, Vec2 to, double seconds) {
+    press(from);
+    const long steps = std::max(1L, std::lround(seconds / kFrameSeconds));
+    for (long i = 1; i <= steps; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(steps);
+        move(from + (to - from) * f);
+    }
+    release(to);
+}
+
+void Harness::enterBackground() {
+    if (app_) app_->applicationDidEnterBackground();
+}
+
+void Harness::enterForeground() {
+    if (app_) app_->applicationWillEnterForeground();
+}
+
+bool Harness::screenshot(const std::string& path, std::string* error) {
+    View* view = Stage::instance()->view();
+    if (!view) {
+        if (error) *error = "no view";
+        return false;
+    }
+    return ImageFile::savePng(view->device().readPixels(), path, error);
+}
+
+}  // namespace engine

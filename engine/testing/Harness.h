@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/EventLog.h"
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+class Application;
+class HeadlessPlatform;
+class Scene;
+
+// Boots the real game on the headless platform with a virtual clock and
+// drives it: frames of 1/60 s, touches in design units, screenshots, and a
+// record of observable events (scene changes, log lines and whatever else
+// the game records). One harness at a time; destroying it shuts the stage down.
+class Harness final {
+public:
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+    struct Options {
+        double epoch;
+        int width = 960;
+        int height = 640;
+        Options();
+    };
+
+    explicit Harness(Options options = Options());
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    // Calls the launch hook; returns what it reported.
+    bool boot(Application& app);
+
+    // Runs one frame (time moves on even while the animation loop is stopped).
+    void runFrame();
+    // Runs frames of 1/60 s covering `seconds` (rounded to whole frames).
+    void advance(double seconds);
+
+    // Touch phases; each runs one frame to deliver the input.
+    void press(Vec2 location);
+    void move(Vec2 location);
+    void release(Vec2 location);
+    // Press, one frame, release at the same point, one frame.
+    void tap(Vec2 location);
+    // Press at `from`, moves every frame along the line for `seconds`, release at `to`.
+    void drag(Vec2 from, Vec2 to, double seconds);
+
+    // The app is hidden / shown again (launch-handler hooks).
+    void enterBackground();
+    void enterForeground();
+
+    // Writes the last drawn frame as a PNG.
+    bool screenshot(const std::string& path, std::string* error);
+
+    EventLog& events() { return events_; }
+    // The name under which a scene is reported: its own name if it has one,
+    // else the class name of the layer that makes it.
+    static std::string sceneName(const Scene* scene);
+
+private:
+    std::unique_ptr<HeadlessPlatform> platform_;
+    EventLog events_;
+    Application* app_ = nullptr;
+    int logSink_ = 0;
+};
+
+}  // namespace engine
