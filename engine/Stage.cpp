@@ -77,6 +77,8 @@ void Stage::runFrame(float dt) {
         touches_.clear();
         return;
     }
+    scheduler_->beginFrame(frames_ + 1);
+    actionManager_->beginFrame(frames_ + 1);
     dispatchTouches();
     scheduler_->update(dt);
     actionManager_->update(dt);

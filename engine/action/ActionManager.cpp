@@ -101,7 +101,6 @@ void ActionManager::resumeTarget(Node* target) {
 }
 
 void ActionManager::update(float dt) {
-    ++frame_;
     ++updating_;
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {

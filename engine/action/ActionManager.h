@@ -29,6 +29,9 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
 
+    // Numbers the frame that starts; what is added or resumed during it
+    // first advances in the next one.
+    void beginFrame(uint64_t frame) { frame_ = frame; }
     void update(float dt);
     void clear();
 

@@ -95,7 +95,6 @@ void Scheduler::resumeTarget(Node* target) {
 }
 
 void Scheduler::update(float dt) {
-    ++frame_;
     updating_ = true;
     // Timers added by callbacks land behind `count` and wait for the next frame.
     const size_t count = timers_.size();

@@ -40,6 +40,9 @@ public:
     void resumeTarget(Node* target);
 
     // Advances every running timer by dt, firing those that are due.
+    // Numbers the frame that starts; what is added or resumed during it
+    // first advances in the next one.
+    void beginFrame(uint64_t frame) { frame_ = frame; }
     void update(float dt);
     // Drops every timer (stage shutdown).
     void clear();
