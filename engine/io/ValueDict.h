@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Value;
+
+// A dictionary of Values that keeps its keys in insertion (file) order.
+// Setting a key that is already present keeps the key's position and replaces its value.
+// Lookups scan small dictionaries and use a hash index from kIndexThreshold entries on.
+// (Members are defined out of line: Value is incomplete here.)
+class ValueDict final {
+  public:
+    using Entry = std::pair<std::string, Value>;
+    using const_iterator = std::vector<Entry>::const_iterator;
+
+    static constexpr size_t kIndexThreshold = 8;
+
+    ValueDict();
+    ValueDict(const ValueDict& other);
+    ValueDict(ValueDict&& other) noexcept;
+    ValueDict& operator=(const ValueDict& other);
+    ValueDict& operator=(ValueDict&& other) noexcept;
+    ~ValueDict();
+
+    // The value stored under key, or null when the key is absent.
+    const Value* find(std::string_view key) const;
+    Value* find(std::string_view key);
+    bool contains(std::string_view key) const;
+
+    // Stores value under key and returns the stored value.
+    Value& set(std::string_view key, Value value);
+
+    size_t size() const;
+    bool empty() const;
+    void clear();
+    void reserve(size_t count);
+
+    // Entries in order; an entry's key is .first, its value .second.
+    const_iterator begin() const;
+    const_iterator end() const;
+    const Entry& entryAt(size_t index) const;
+
+    // The keys in order.
+    std::vector<std::string> keys() const;
+
+    // Equal when both hold equal values under the same keys in the same order.
+    bool operator==(const ValueDict& other) const;
+
+  private:
+    static constexpr uint32_t kEmptySlot = UINT32_MAX;
+
+    size_t indexOf(std::string_view key) const;
+    void rebuildIndex(size_t slotCount);
+    void insertIntoIndex(uint32_t entryIndex);
+
+    std::vector<Entry> entries_;
+    // Open-addressing table of entry indices (kEmptySlot when free); empty below the threshold.
+    std::vector<uint32_t> slots_;
+};
+
+}  // namespace engine
