@@ -1,0 +1,312 @@
+#include "engine/io/FileUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+#include "engine/base/Log.h"
+#include "engine/io/XmlText.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string errnoText() {
+    return std::strerror(errno);
+}
+
+// Absolute, with symbolic links of the existing part resolved as the system would.
+std::string normalizedFolder(const fs::path& folder) {
+    std::error_code error;
+    fs::path result = fs::weakly_canonical(fs::absolute(folder, error), error);
+    if (error) {
+        result = fs::absolute(folder, error).lexically_normal();
+    }
+    std::string text = result.string();
+    while (text.size() > 1 && text.back() == '/') {
+        text.pop_back();
+    }
+    return text;
+}
+
+// Why a name from a data file may not be looked up, or empty when it may.
+std::string refusalReason(std::string_view name) {
+    if (name.empty()) {
+        return "the name is empty";
+    }
+    if (name.find('\0') != std::string_view::npos) {
+        return "it holds a NUL byte";
+    }
+    if (name.front() == '/') {
+        return "it is an absolute path";
+    }
+    long depth = 0;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string_view::npos) {
+            end = name.size();
+        }
+        const std::string_view part = name.substr(start, end - start);
+        if (part == "..") {
+            if (--depth < 0) {
+                return "its \"..\" climbs above the search folder";
+            }
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t count = ::write(fd, data, size);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += count;
+        size -= static_cast<size_t>(count);
+    }
+    return true;
+}
+
+void setError(std::string* error, std::string text) {
+    if (error) {
+        *error = std::move(text);
+    }
+}
+
+}  // namespace
+
+FileUtils& FileUtils::instance() {
+    static FileUtils fileUtils;
+    return fileUtils;
+}
+
+void FileUtils::setBaseFolder(std::string path) {
+    baseFolder_ = std::move(path);
+    resolved_.clear();
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> entries) {
+    searchPaths_ = std::move(entries);
+    resolved_.clear();
+}
+
+void FileUtils::mapSearchPath(std::string entry, std::string folder) {
+    aliases_[std::move(entry)] = std::move(folder);
+    resolved_.clear();
+}
+
+std::vector<std::string> FileUtils::resolvedSearchFolders() const {
+    if (!resolved_.empty()) {
+        return resolved_;
+    }
+    const fs::path base = baseFolder_.empty() ? fs::path(".") : fs::path(baseFolder_);
+    if (searchPaths_.empty()) {
+        resolved_.push_back(normalizedFolder(base));
+    }
+    for (const std::string& entry : searchPaths_) {
+        const auto alias = aliases_.find(entry);
+        resolved_.push_back(
+            normalizedFolder(alias != aliases_.end() ? fs::path(alias->second) : base / entry));
+    }
+    return resolved_;
+}
+
+std::string FileUtils::resourceRoot() const {
+    return resolvedSearchFolders().front();
+}
+
+std::string FileUtils::locate(std::string_view name, std::string* problem) const {
+    const std::string reason = refusalReason(name);
+    if (!reason.empty()) {
+        const std::string text = "refused the file name " + XmlText::quoted(name) + ": " + reason;
+        Log::write("FileUtils: " + text);
+        if (problem) {
+            *problem = text;
+        }
+        return {};
+    }
+    resolvedSearchFolders();
+    for (const std::string& folder : resolved_) {
+        std::string path = (fs::path(folder) / name).lexically_normal().string();
+        if (isRegularFile(path)) {
+            return path;
+        }
+    }
+    if (problem) {
+        *problem = std::string(name) + ": not found in the search path";
+    }
+    return {};
+}
+
+std::string FileUtils::fullPathForFilename(std::string_view name) const {
+    return locate(name, nullptr);
+}
+
+bool FileUtils::exists(std::string_view name) const {
+    return !locate(name, nullptr).empty();
+}
+
+std::optional<std::vector<uint8_t>> FileUtils::readBytes(std::string_view name,
+                                                         std::string* error) const {
+    std::optional<std::string> text = readText(name, error);
+    if (!text) {
+        return std::nullopt;
+    }
+    return std::vector<uint8_t>(text->begin(), text->end());
+}
+
+std::optional<std::string> FileUtils::readText(std::string_view name, std::string* error) const {
+    const std::string path = locate(name, error);
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    std::optional<std::string> text =
+        readFileAtPath(path, std::numeric_limits<size_t>::max(), error);
+    if (!text && error) {
+        *error = std::string(name) + ": " + *error;
+    }
+    return text;
+}
+
+PlistResult FileUtils::readPlist(std::string_view name) const {
+    std::string problem;
+    const std::string path = locate(name, &problem);
+    if (path.empty()) {
+        return {Value(), problem};
+    }
+    return PlistReader::readFile(path, name);
+}
+
+std::optional<std::string> FileUtils::readFileAtPath(const std::string& path, size_t maxBytes,
+                                                     std::string* error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, "cannot open (" + errnoText() + ")");
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        setError(error, "not a regular file");
+        return std::nullopt;
+    }
+    const auto size = static_cast<uint64_t>(info.st_size);
+    if (size > maxBytes) {
+        ::close(fd);
+        setError(error, "too large (" + std::to_string(size) + " bytes, the limit is " +
+                            std::to_string(maxBytes) + ")");
+        return std::nullopt;
+    }
+    std::string text(static_cast<size_t>(size), '\0');
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t count = ::read(fd, text.data() + done, text.size() - done);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            setError(error, "cannot read (" + errnoText() + ")");
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (count == 0) {
+            text.resize(done);  // the file shrank while being read
+            break;
+        }
+        done += static_cast<size_t>(count);
+    }
+    ::close(fd);
+    return text;
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
+                                    std::string* error) {
+    const fs::path target(path);
+    if (!target.has_filename()) {
+        setError(error, "cannot write " + path + ": no file name");
+        return false;
+    }
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string temporary = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, "cannot write " + path + ": cannot create a temporary file in " +
+                            folder.string() + " (" + errnoText() + ")");
+        return false;
+    }
+    const auto failure = [&](const std::string& step) {
+        setError(error, "cannot write " + path + ": " + step + " failed (" + errnoText() + ")");
+        ::unlink(temporary.c_str());
+        return false;
+    };
+    // Keep the permissions of the file replaced; a new file gets the usual 0666 less umask.
+    struct stat old {};
+    mode_t mode;
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes.data(), bytes.size())) {
+        const int savedErrno = errno;
+        ::close(fd);
+        errno = savedErrno;
+        return failure("writing the temporary file");
+    }
+    if (::fsync(fd) != 0) {
+        const int savedErrno = errno;
+        ::close(fd);
+        errno = savedErrno;
+        return failure("flushing the temporary file");
+    }
+    if (::close(fd) != 0) {
+        return failure("closing the temporary file");
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        return failure("renaming the temporary file over it");
+    }
+    // Make the rename itself durable; a folder that cannot be synced is no failure of the write.
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+    return true;
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, std::string_view text,
+                                    std::string* error) {
+    return writeFileAtomically(
+        path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
+}
+
+void FileUtils::reset() {
+    baseFolder_.clear();
+    searchPaths_.clear();
+    aliases_.clear();
+    resolved_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/io/PlistReader.h"
+
+namespace engine {
+
+// Finds resource files by name along an ordered list of search folders, reads them, and
+// writes files atomically. Names come from data files, so a name that is absolute, holds a NUL
+// byte or climbs above its search folder with ".." is refused with one log line.
+class FileUtils final {
+  public:
+    static FileUtils& instance();
+
+    // The folder relative search-path entries are resolved against; the working directory
+    // when empty.
+    void setBaseFolder(std::string path);
+    const std::string& baseFolder() const { return baseFolder_; }
+
+    // Entries are folder paths, absolute or relative to the base folder. With no entries the
+    // base folder itself is searched.
+    void setSearchPaths(std::vector<std::string> entries);
+    const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+
+    // Makes the search-path entry text `entry` (e.g. "../../Resources") stand for `folder`
+    // instead of the base folder joined with entry.
+    void mapSearchPath(std::string entry, std::string folder);
+
+    // The folders searched, in order, as normalized absolute paths.
+    std::vector<std::string> resolvedSearchFolders() const;
+    // The first resolved search folder: the root that resources, and writes into them, are
+    // confined to.
+    std::string resourceRoot() const;
+
+    // The path of the first search folder's regular file called name ("levels/a/bg.jpg" is
+    // fine); empty when no folder has it or the name is refused.
+    std::string fullPathForFilename(std::string_view name) const;
+    bool exists(std::string_view name) const;
+
+    // The file's contents; nullopt with *error set (naming the file) when it cannot be read.
+    std::optional<std::vector<uint8_t>> readBytes(std::string_view name,
+                                                  std::string* error = nullptr) const;
+    std::optional<std::string> readText(std::string_view name, std::string* error = nullptr) const;
+    // The property list in the file; errors name the file as `name`.
+    PlistResult readPlist(std::string_view name) const;
+
+    // Replaces the file at path with bytes: writes a temporary file in the same folder,
+    // flushes it to disk and renames it over path. On failure the old file is untouched, the
+    // temporary file is removed, and *error says what failed.
+    static bool writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
+                                    std::string* error = nullptr);
+    static bool writeFileAtomically(const std::string& path, std::string_view text,
+                                    std::string* error = nullptr);
+
+    // Reads the whole file at path (a real path, not searched for). A file larger than
+    // maxBytes is refused unread. On failure sets *error to the problem, without the path.
+    static std::optional<std::string> readFileAtPath(const std::string& path, size_t maxBytes,
+                                                     std::string* error = nullptr);
+
+    // Forgets the base folder, search paths and aliases.
+    void reset();
+
+  private:
+    FileUtils() = default;
+
+    // The full path, or empty; sets *problem for a refused or missing name.
+    std::string locate(std::string_view name, std::string* problem) const;
+
+    std::string baseFolder_;
+    std::vector<std::string> searchPaths_;
+    std::map<std::string, std::string, std::less<>> aliases_;
+    // resolvedSearchFolders(), computed on first use after a change.
+    mutable std::vector<std::string> resolved_;
+};
+
+}  // namespace engine

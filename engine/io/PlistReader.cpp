@@ -1,0 +1,587 @@
+#include "engine/io/PlistReader.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <pugixml.hpp>
+#include <vector>
+
+#include "engine/io/FileUtils.h"
+#include "engine/io/XmlText.h"
+
+namespace engine {
+namespace {
+
+// Whitespace pcdata is kept so that <string>  </string> reads as two blanks; entities are
+// decoded by XmlText so that unknown ones are errors; the prologue is kept to check it.
+constexpr unsigned kParseFlags = pugi::parse_cdata | pugi::parse_eol | pugi::parse_ws_pcdata |
+                                 pugi::parse_declaration | pugi::parse_doctype | pugi::parse_pi |
+                                 pugi::parse_fragment;
+
+enum class Kind { Dict, Array, String, Integer, Real, True, False, Date, Data, Key, Unknown };
+
+Kind kindOf(pugi::xml_node element) {
+    static constexpr struct {
+        const char* name;
+        Kind kind;
+    } kKinds[] = {{"dict", Kind::Dict},       {"array", Kind::Array}, {"string", Kind::String},
+                  {"integer", Kind::Integer}, {"real", Kind::Real},   {"true", Kind::True},
+                  {"false", Kind::False},     {"date", Kind::Date},   {"data", Kind::Data},
+                  {"key", Kind::Key}};
+    for (const auto& entry : kKinds) {
+        if (std::strcmp(element.name(), entry.name) == 0) {
+            return entry.kind;
+        }
+    }
+    return Kind::Unknown;
+}
+
+bool isXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isBlank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), isXmlSpace);
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isXmlSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isXmlSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string tag(pugi::xml_node element) {
+    return std::string("<") + element.name() + ">";
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return (x | 0x20) == (y | 0x20);
+           });
+}
+
+// Decimal with an optional sign, or hexadecimal after "0x"/"0X", as Python's plistlib reads.
+enum class IntegerStatus { Ok, Malformed, OutOfRange };
+
+IntegerStatus parseInteger(std::string_view raw, int64_t& out) {
+    std::string_view text = trimmed(raw);
+    bool negative = false;
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    } else if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    // from_chars rejects a sign of its own for unsigned types.
+    uint64_t magnitude = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+    if (text.empty() || end != text.data() + text.size()) {
+        return IntegerStatus::Malformed;
+    }
+    constexpr uint64_t kMaxPositive = std::numeric_limits<int64_t>::max();
+    if (error != std::errc{} || magnitude > kMaxPositive + (negative ? 1 : 0)) {
+        return IntegerStatus::OutOfRange;
+    }
+    out = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+    return IntegerStatus::Ok;
+}
+
+// The decimal forms Python's float() reads (without '_'), plus nan, inf and infinity in any
+// case. Values beyond the double range become infinity or zero, as there.
+bool parseReal(std::string_view raw, double& out) {
+    std::string_view text = trimmed(raw);
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    double value = 0.0;
+    if (equalsIgnoringCase(text, "nan")) {
+        value = std::numeric_limits<double>::quiet_NaN();
+    } else if (equalsIgnoringCase(text, "inf") || equalsIgnoringCase(text, "infinity")) {
+        value = std::numeric_limits<double>::infinity();
+    } else {
+        // digits [. digits] or . digits, then an optional exponent.
+        size_t pos = 0;
+        size_t digits = 0;
+        long firstSignificant = -1;  // index among the digits of the first non-zero one
+        long integerDigits = -1;
+        while (pos < text.size() && ((text[pos] >= '0' && text[pos] <= '9') || text[pos] == '.')) {
+            if (text[pos] == '.') {
+                if (integerDigits >= 0) {
+                    return false;
+                }
+                integerDigits = static_cast<long>(digits);
+            } else {
+                if (firstSignificant < 0 && text[pos] != '0') {
+                    firstSignificant = static_cast<long>(digits);
+                }
+                ++digits;
+            }
+            ++pos;
+        }
+        if (integerDigits < 0) {
+            integerDigits = static_cast<long>(digits);
+        }
+        long exponent = 0;
+        if (digits == 0) {
+            return false;
+        }
+        if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+            ++pos;
+            bool negativeExponent = false;
+            if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+                negativeExponent = text[pos] == '-';
+                ++pos;
+            }
+            const size_t exponentStart = pos;
+            while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+                exponent = std::min(exponent * 10 + (text[pos] - '0'), 100000L);
+                ++pos;
+            }
+            if (pos == exponentStart) {
+                return false;
+            }
+            exponent = negativeExponent ? -exponent : exponent;
+        }
+        if (pos != text.size()) {
+            return false;
+        }
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
+                                                  std::chars_format::general);
+        if (error == std::errc::result_out_of_range) {
+            // Only a non-zero mantissa can be out of range; its decimal magnitude decides.
+            const long magnitude = integerDigits - firstSignificant - 1 + exponent;
+            value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        } else if (error != std::errc{} || end != text.data() + text.size()) {
+            return false;
+        }
+    }
+    out = negative ? -value : value;
+    return true;
+}
+
+// Base64 with whitespace anywhere; the length must be whole groups of four, '=' only as padding.
+bool decodeBase64(std::string_view text, ValueData& out, std::string& problem) {
+    static const auto kDecode = [] {
+        std::array<int8_t, 256> table{};
+        table.fill(-1);
+        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i) {
+            table[static_cast<uint8_t>(alphabet[i])] = static_cast<int8_t>(i);
+        }
+        return table;
+    }();
+    std::string compact;
+    compact.reserve(text.size());
+    for (const char c : text) {
+        if (!isXmlSpace(c)) {
+            compact += c;
+        }
+    }
+    if (compact.size() % 4 != 0) {
+        problem = "its length is not a multiple of 4";
+        return false;
+    }
+    size_t padding = 0;
+    if (!compact.empty() && compact.back() == '=') {
+        padding = compact[compact.size() - 2] == '=' ? 2 : 1;
+    }
+    out.clear();
+    out.reserve(compact.size() / 4 * 3);
+    for (size_t group = 0; group < compact.size(); group += 4) {
+        uint32_t bits = 0;
+        const bool last = group + 4 == compact.size();
+        for (size_t i = 0; i < 4; ++i) {
+            const char c = compact[group + i];
+            const bool isPadding = last && i >= 4 - padding;
+            const int8_t sextet = isPadding ? 0 : kDecode[static_cast<uint8_t>(c)];
+            if (sextet < 0) {
+                problem = c == '=' ? "'=' before the end" : "character " + XmlText::quoted({&c, 1});
+                return false;
+            }
+            bits = (bits << 6) | static_cast<uint32_t>(sextet);
+        }
+        const size_t bytes = last ? 3 - padding : 3;
+        for (size_t i = 0; i < bytes; ++i) {
+            out.push_back(static_cast<uint8_t>(bits >> (16 - 8 * i)));
+        }
+    }
+    return true;
+}
+
+// One parse: turns the pugixml tree into Values without recursion.
+class TreeBuilder final {
+  public:
+    TreeBuilder(std::string_view text, std::string_view source) : text_(text), source_(source) {}
+
+    PlistResult build() {
+        PlistResult result;
+        if (!buildInto(result.value)) {
+            result.value = Value();
+            result.error = std::move(error_);
+        }
+        return result;
+    }
+
+  private:
+    // A <dict> or <array> being read.
+    struct Frame {
+        pugi::xml_node element;
+        pugi::xml_node cursor;  // next child to look at
+        bool isDict = false;
+        ValueArray array;
+        ValueDict dict;
+        std::string key;
+        pugi::xml_node keyElement;  // set while a key waits for its value
+    };
+
+    bool buildInto(Value& root) {
+        if (const void* nul = std::memchr(text_.data(), '\0', text_.size())) {
+            return failAt(static_cast<const char*>(nul) - text_.data(),
+                          "NUL byte, which XML does not allow");
+        }
+        pugi::xml_document document;
+        const pugi::xml_parse_result parsed =
+            document.load_buffer(text_.data(), text_.size(), kParseFlags, pugi::encoding_utf8);
+        if (!parsed) {
+            return failAt(parsed.offset,
+                          std::string("malformed XML (") + parsed.description() + ")");
+        }
+        pugi::xml_node plist;
+        if (!findPlistElement(document, plist)) {
+            return false;
+        }
+        pugi::xml_node rootElement;
+        pugi::xml_node cursor = plist.first_child();
+        if (!nextElement(plist, cursor, rootElement)) {
+            return false;
+        }
+        if (!rootElement) {
+            return fail(plist, "expected a value inside <plist>, found nothing");
+        }
+        pugi::xml_node extra = rootElement.next_sibling();
+        pugi::xml_node another;
+        if (!nextElement(plist, extra, another)) {
+            return false;
+        }
+        if (another) {
+            return fail(another, "expected </plist> after the root value, found " + tag(another));
+        }
+        return readTree(rootElement, root);
+    }
+
+    // Checks what surrounds the root element: an optional declaration first, an optional
+    // DOCTYPE, comments and processing instructions, whitespace, and exactly one <plist>.
+    bool findPlistElement(const pugi::xml_document& document, pugi::xml_node& plist) {
+        bool first = true;
+        for (pugi::xml_node node : document.children()) {
+            switch (node.type()) {
+                case pugi::node_declaration:
+                    if (!first) {
+                        return fail(node, "the XML declaration must come first");
+                    }
+                    break;
+                case pugi::node_doctype:
+                    if (plist) {
+                        return fail(node, "unexpected <!DOCTYPE> after the <plist> element");
+                    }
+                    break;
+                case pugi::node_pcdata:
+                case pugi::node_cdata:
+                    if (!isBlank(node.value())) {
+                        return failOnText(node, "outside the <plist> element");
+                    }
+                    break;
+                case pugi::node_element:
+                    if (plist) {
+                        return fail(
+                            node, "unexpected element " + tag(node) + " after the <plist> element");
+                    }
+                    if (std::strcmp(node.name(), "plist") != 0) {
+                        return fail(node,
+                                    "expected <plist> as the root element, found " + tag(node));
+                    }
+                    plist = node;
+                    break;
+                default:
+                    break;
+            }
+            first = false;
+        }
+        if (!plist) {
+            return failAt(static_cast<ptrdiff_t>(text_.size()),
+                          "expected a <plist> element, found none");
+        }
+        return true;
+    }
+
+    // Moves cursor to the next element child of parent (null at the end), skipping
+    // whitespace, comments and processing instructions; other text is an error.
+    bool nextElement(pugi::xml_node parent, pugi::xml_node& cursor, pugi::xml_node& element) {
+        for (; cursor; cursor = cursor.next_sibling()) {
+            const pugi::xml_node_type type = cursor.type();
+            if (type == pugi::node_element) {
+                element = cursor;
+                cursor = cursor.next_sibling();
+                return true;
+            }
+            if ((type == pugi::node_pcdata || type == pugi::node_cdata) &&
+                !isBlank(cursor.value())) {
+                return failOnText(cursor, "inside " + tag(parent));
+            }
+        }
+        element = pugi::xml_node();
+        return true;
+    }
+
+    // Reads the value rooted at element.
+    bool readTree(pugi::xml_node element, Value& root) {
+        std::vector<Frame> stack;
+        Value scalar;
+        if (!openValue(element, nullptr, stack, scalar)) {
+            return false;
+        }
+        if (stack.empty()) {
+            root = std::move(scalar);
+            return true;
+        }
+        while (!stack.empty()) {
+            Frame& frame = stack.back();
+            pugi::xml_node child;
+            if (!nextElement(frame.element, frame.cursor, child)) {
+                return false;
+            }
+            if (!child) {
+                if (frame.keyElement) {
+                    return fail(frame.keyElement, "expected a value for key " +
+                                                      XmlText::quoted(frame.key) +
+                                                      ", found </dict>");
+                }
+                Value done =
+                    frame.isDict ? Value(std::move(frame.dict)) : Value(std::move(frame.array));
+                stack.pop_back();
+                if (stack.empty()) {
+                    root = std::move(done);
+                } else {
+                    deliver(stack.back(), std::move(done));
+                }
+                continue;
+            }
+            if (frame.isDict && !frame.keyElement) {
+                if (kindOf(child) != Kind::Key) {
+                    return fail(child, "expected <key> inside <dict>, found " + tag(child));
+                }
+                frame.key.clear();
+                if (!readText(child, frame.key)) {
+                    return false;
+                }
+                frame.keyElement = child;
+                continue;
+            }
+            const size_t depthBefore = stack.size();
+            if (!openValue(child, &frame, stack, scalar)) {
+                return false;
+            }
+            if (stack.size() == depthBefore) {
+                deliver(stack.back(), std::move(scalar));
+            }
+        }
+        return true;
+    }
+
+    // Reads a scalar element into scalar, or pushes a frame for a container. parent is the
+    // frame the element is in (null for the root value); pushing may invalidate it.
+    bool openValue(pugi::xml_node element, const Frame* parent, std::vector<Frame>& stack,
+                   Value& scalar) {
+        const Kind kind = kindOf(element);
+        if (kind == Kind::Dict || kind == Kind::Array) {
+            if (stack.size() >= PlistReader::kMaxDepth) {
+                return fail(element, "nesting deeper than " +
+                                         std::to_string(PlistReader::kMaxDepth) +
+                                         " levels of <dict> and <array>");
+            }
+            Frame frame;
+            frame.element = element;
+            frame.cursor = element.first_child();
+            frame.isDict = kind == Kind::Dict;
+            stack.push_back(std::move(frame));
+            return true;
+        }
+        if (kind == Kind::Key || kind == Kind::Unknown) {
+            const std::string where = !parent          ? std::string("inside <plist>")
+                                      : parent->isDict ? "for key " + XmlText::quoted(parent->key)
+                                                       : std::string("inside <array>");
+            return fail(element, "expected a value " + where + ", found " + tag(element));
+        }
+        std::string text;
+        if (!readText(element, text)) {
+            return false;
+        }
+        switch (kind) {
+            case Kind::String:
+                scalar = Value(std::move(text));
+                return true;
+            case Kind::Integer: {
+                int64_t integer = 0;
+                switch (parseInteger(text, integer)) {
+                    case IntegerStatus::Ok:
+                        scalar = Value(integer);
+                        return true;
+                    case IntegerStatus::OutOfRange:
+                        return fail(element, "integer " + XmlText::quoted(text) +
+                                                 " is outside the 64-bit range");
+                    case IntegerStatus::Malformed:
+                        return fail(element, "expected an integer in <integer>, found " +
+                                                 XmlText::quoted(text));
+                }
+                return false;
+            }
+            case Kind::Real: {
+                double real = 0.0;
+                if (!parseReal(text, real)) {
+                    return fail(element,
+                                "expected a real number in <real>, found " + XmlText::quoted(text));
+                }
+                scalar = Value(real);
+                return true;
+            }
+            case Kind::True:
+            case Kind::False:
+                if (!isBlank(text)) {
+                    return fail(element, std::string("expected <") + element.name() +
+                                             "/> to be empty, found " + XmlText::quoted(text));
+                }
+                scalar = Value(kind == Kind::True);
+                return true;
+            case Kind::Date: {
+                std::optional<Value> date = Value::makeDate(text);
+                if (!date) {
+                    return fail(element,
+                                "expected a date like 2024-01-31T12:00:00Z in <date>, found " +
+                                    XmlText::quoted(text));
+                }
+                scalar = std::move(*date);
+                return true;
+            }
+            case Kind::Data: {
+                ValueData bytes;
+                std::string problem;
+                if (!decodeBase64(text, bytes, problem)) {
+                    return fail(element, "bad base64 in <data>: " + problem);
+                }
+                scalar = Value(std::move(bytes));
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+    static void deliver(Frame& parent, Value value) {
+        if (parent.isDict) {
+            parent.dict.set(parent.key, std::move(value));
+            parent.keyElement = pugi::xml_node();
+        } else {
+            parent.array.push_back(std::move(value));
+        }
+    }
+
+    // The decoded text of an element that holds only character data.
+    bool readText(pugi::xml_node element, std::string& out) {
+        std::string problem;
+        for (pugi::xml_node child : element.children()) {
+            switch (child.type()) {
+                case pugi::node_pcdata:
+                    if (!XmlText::appendDecoded(child.value(), out, problem)) {
+                        return fail(child, problem + " in " + tag(element));
+                    }
+                    break;
+                case pugi::node_cdata:
+                    out += child.value();
+                    break;
+                case pugi::node_element:
+                    return fail(child,
+                                "unexpected element " + tag(child) + " inside " + tag(element));
+                default:
+                    break;
+            }
+        }
+        if (!XmlText::isCarriable(out, problem)) {
+            return fail(element, problem + " in " + tag(element));
+        }
+        return true;
+    }
+
+    bool fail(pugi::xml_node node, const std::string& message) {
+        return failAt(node.offset_debug(), message);
+    }
+
+    bool failAt(ptrdiff_t offset, const std::string& message) {
+        return failOnLine(lineAt(offset), message);
+    }
+
+    // Reports stray text at the line where it starts, not where the whitespace before it does.
+    bool failOnText(pugi::xml_node node, const std::string& where) {
+        const std::string_view text = node.value();
+        const size_t start = std::min(text.find_first_not_of(" \t\r\n"), text.size());
+        const auto breaks =
+            static_cast<size_t>(std::count(text.begin(), text.begin() + start, '\n'));
+        return failOnLine(lineAt(node.offset_debug()) + breaks,
+                          "unexpected text " + XmlText::quoted(trimmed(text)) + " " + where);
+    }
+
+    bool failOnLine(size_t line, const std::string& message) {
+        error_ = std::string(source_) + ":" + std::to_string(line) + ": " + message;
+        return false;
+    }
+
+    // The line of a byte offset into the input, counting from 1.
+    size_t lineAt(ptrdiff_t offset) const {
+        const auto end =
+            std::min(static_cast<size_t>(std::max<ptrdiff_t>(offset, 0)), text_.size());
+        return 1 + static_cast<size_t>(std::count(text_.begin(), text_.begin() + end, '\n'));
+    }
+
+    std::string_view text_;
+    std::string_view source_;
+    std::string error_;
+};
+
+}  // namespace
+
+PlistResult PlistReader::parse(std::string_view text, std::string_view sourceName) {
+    if (text.size() > kMaxBytes) {
+        return {Value(), std::string(sourceName) + ": too large (" + std::to_string(text.size()) +
+                             " bytes, the limit is " + std::to_string(kMaxBytes) + ")"};
+    }
+    return TreeBuilder(text, sourceName).build();
+}
+
+PlistResult PlistReader::parse(std::span<const uint8_t> bytes, std::string_view sourceName) {
+    return parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                 sourceName);
+}
+
+PlistResult PlistReader::readFile(const std::string& path, std::string_view sourceName) {
+    const std::string_view source = sourceName.empty() ? std::string_view(path) : sourceName;
+    std::string problem;
+    const std::optional<std::string> text = FileUtils::readFileAtPath(path, kMaxBytes, &problem);
+    if (!text) {
+        return {Value(), std::string(source) + ": " + problem};
+    }
+    return parse(std::string_view(*text), source);
+}
+
+}  // namespace engine
