@@ -1,0 +1,93 @@
+#include "engine/io/KeyValueStore.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/PlistReader.h"
+#include "engine/io/PlistWriter.h"
+#include "engine/io/XmlText.h"
+
+namespace engine {
+
+KeyValueStore::KeyValueStore() = default;
+KeyValueStore::~KeyValueStore() = default;
+
+KeyValueStore& KeyValueStore::instance() {
+    static KeyValueStore store;
+    return store;
+}
+
+void KeyValueStore::setFilePath(std::string path) {
+    filePath_ = std::move(path);
+    values_.clear();
+    struct stat info {};
+    if (filePath_.empty() || ::stat(filePath_.c_str(), &info) != 0) {
+        return;  // nothing stored yet
+    }
+    const PlistResult result = PlistReader::readFile(filePath_);
+    std::string problem;
+    if (!result.ok()) {
+        problem = result.error;
+    } else if (!result.value.isDictionary()) {
+        problem = filePath_ + ": expected a <dict> of integers as the root value";
+    } else {
+        for (const auto& [key, value] : result.value.asDictionary()) {
+            if (!value.isInteger()) {
+                problem = filePath_ + ": the value of key " + XmlText::quoted(key) +
+                          " is not an <integer>";
+                break;
+            }
+        }
+    }
+    if (!problem.empty()) {
+        Log::write("KeyValueStore: damaged file, starting empty: " + problem);
+        return;
+    }
+    values_ = result.value.asDictionary();
+}
+
+int64_t KeyValueStore::getInteger(std::string_view key, int64_t fallback) const {
+    const Value* value = values_.find(key);
+    return value ? value->asInt(fallback) : fallback;
+}
+
+void KeyValueStore::setInteger(std::string_view key, int64_t value) {
+    const Value* old = values_.find(key);
+    if (old && old->asInt() == value) {
+        return;
+    }
+    values_.set(key, Value(value));
+    flush();
+}
+
+bool KeyValueStore::flush() {
+    if (filePath_.empty()) {
+        return true;  // a store without a file lives in memory only
+    }
+    std::string error;
+    const std::optional<std::string> text = PlistWriter::write(Value(values_), &error);
+    if (!text) {
+        error = "cannot write " + filePath_ + ": " + error;
+    } else {
+        const std::filesystem::path folder = std::filesystem::path(filePath_).parent_path();
+        std::error_code ignored;
+        if (!folder.empty()) {
+            std::filesystem::create_directories(folder, ignored);
+        }
+        if (FileUtils::writeFileAtomically(filePath_, *text, &error)) {
+            return true;
+        }
+    }
+    Log::write("KeyValueStore: " + error);
+    return false;
+}
+
+void KeyValueStore::reset() {
+    values_.clear();
+    filePath_.clear();
+}
+
+}  // namespace engine
