@@ -1,0 +1,453 @@
+"""Levels: places clutter and hidden items on each scene, writes the level picture, icon, find
+sheet, list sheet and layout, then the catalogue and each category's item list."""
+import math
+import os
+import random
+from dataclasses import dataclass, field
+
+import numpy as np
+from PIL import Image, ImageDraw, ImageFilter
+
+import fonts
+import noto
+from atlas import write_sheet
+from common import ART_SCALE, DESIGN_H, DESIGN_W, OUT, render_svg, save_jpg, save_plist, save_png, svg_doc, xml_escape
+from scenes import H, W, Scene
+
+# Item pictures are drawn at picture resolution and shown at 1 / ART_SCALE.
+ITEM_SCALE = round(1 / ART_SCALE, 4)
+ITEM_MIN, ITEM_MAX = 78, 112          # longer side in picture pixels: 52 to 75 design units
+# Where a hidden item may lie, in picture pixels: clear of the heads-up bar at the bottom and of
+# the top strip, and of the zoom button's corner.
+SAFE = (30, 110, W - 30, (DESIGN_H - 100) * ART_SCALE)
+ZOOM_CORNER = (1310, 660)
+SHADOW_MARGIN = 8
+WORD_WIDTH_LIMIT = 215                 # bitmap-font pixels: the word list's column at scale 0.85
+LIST_CANVAS = (188, 94)
+ITEM_TILT = 22                         # degrees: hidden items lean at most this much                # the size of "item-box.png"
+
+
+@dataclass
+class LevelSpec:
+    code: str
+    name: str
+    paint: object                       # function(Scene) that paints the backdrop
+    items: list                         # [(noto icon, display name)]
+    decoys: list                        # noto icons used as clutter
+    locked: bool = False
+    light: tuple = (255, 246, 230)
+    density: float = 1.0
+    item_min_gap: float = 170.0
+
+
+@dataclass
+class CategorySpec:
+    key: str
+    code: str
+    name: str
+    levels: list = field(default_factory=list)
+
+
+@dataclass
+class Slot:
+    kind: str
+    x: float          # centre x
+    y: float          # base y for standing objects, centre y otherwise
+    size: float
+    tilt: float
+
+
+# --- object pictures ---
+
+def tinted(icon, size, light):
+    """The icon in the scene's light: a slight wash of its colour, the same for items and clutter."""
+    img = noto.icon_image(icon, int(round(size)))
+    arr = np.asarray(img, dtype=np.float32)
+    k = 0.7 + 0.3 * np.asarray(light, dtype=np.float32) / 255.0
+    arr[..., :3] *= k
+    return Image.fromarray(np.clip(arr, 0, 255).astype(np.uint8), "RGBA")
+
+
+def with_shadow(img):
+    """Pads a picture by SHADOW_MARGIN on every side and lays a soft drop shadow under it."""
+    m = SHADOW_MARGIN
+    w, h = img.size
+    out = Image.new("RGBA", (w + 2 * m, h + 2 * m), (0, 0, 0, 0))
+    alpha = img.getchannel("A").point(lambda v: v * 80 // 255)
+    shadow = Image.new("RGBA", out.size, (20, 10, 0, 0))
+    mask = Image.new("L", out.size, 0)
+    mask.paste(alpha, (m + 3, m + 4))
+    mask = mask.filter(ImageFilter.GaussianBlur(3))
+    shadow.putalpha(mask)
+    out.alpha_composite(shadow)
+    out.alpha_composite(img, (m, m))
+    return out
+
+
+def rotated(img, degrees_clockwise):
+    if abs(degrees_clockwise) < 0.01:
+        return img
+    return img.rotate(-degrees_clockwise, resample=Image.BICUBIC, expand=True)
+
+
+def paste_centered(canvas, img, cx, cy):
+    canvas.alpha_composite(img, (int(round(cx - img.size[0] / 2)), int(round(cy - img.size[1] / 2))))
+
+
+def rotated_box(w, h, cx, cy, degrees):
+    a = math.radians(degrees)
+    bw = abs(w * math.cos(a)) + abs(h * math.sin(a))
+    bh = abs(w * math.sin(a)) + abs(h * math.cos(a))
+    return (cx - bw / 2, cy - bh / 2, cx + bw / 2, cy + bh / 2)
+
+
+def boxes_overlap(a, b, margin=0):
+    return not (a[2] + margin <= b[0] or b[2] + margin <= a[0] or a[3] + margin <= b[1] or b[3] + margin <= a[1])
+
+
+# --- slots ---
+
+def make_slots(scene, rng, density):
+    slots = []
+    for x0, x1, y, smin, smax in scene.surfaces:
+        # A back row, a little smaller and higher, then the front row over it.
+        for row, (lift, shrink, step) in enumerate(((10, 0.8, (0.5, 0.8)), (0, 1.0, (0.55, 0.9)))):
+            if row == 0 and rng.random() > density * 0.8:
+                continue
+            x = x0 + rng.uniform(0, 30)
+            while True:
+                s = rng.uniform(smin, smax) * shrink
+                if x + s * 0.75 > x1:
+                    break
+                slots.append(Slot("surface", x + s / 2, y - lift, s, rng.uniform(-7, 7)))
+                x += s * rng.uniform(*step)
+    for x0, y0, x1, y1, smin, smax, tilt in scene.areas:
+        avg = (smin + smax) / 2
+        n = int((x1 - x0) * (y1 - y0) / (avg * avg) * 1.5 * density)
+        for _ in range(n):
+            s = rng.uniform(smin, smax)
+            slots.append(Slot("area", rng.uniform(x0 + s / 2, max(x0 + s / 2 + 1, x1 - s / 2)),
+                              rng.uniform(y0 + s / 2, max(y0 + s / 2 + 1, y1 - s / 2)), s, rng.uniform(-tilt, tilt)))
+    for x0, y0, x1, y1, smin, smax in scene.walls:
+        avg = (smin + smax) / 2
+        n = max(1, int((x1 - x0) * (y1 - y0) / (avg * avg) * 0.6 * density))
+        for _ in range(n):
+            s = rng.uniform(smin, smax)
+            slots.append(Slot("wall", rng.uniform(x0 + s / 2, x1 - s / 2), rng.uniform(y0 + s / 2, y1 - s / 2), s, rng.uniform(-6, 6)))
+    return slots
+
+
+def placed_centre(slot, img):
+    """Centre of an object picture (without shadow margin) put in a slot."""
+    if slot.kind == "surface":
+        return slot.x, slot.y - img.size[1] / 2
+    return slot.x, slot.y
+
+
+def extra_slots(scene, rng, n):
+    """Further spots on the scene's surfaces and areas, for items that found no room."""
+    out = []
+    spots = [("surface", s) for s in scene.surfaces] + [("area", a) for a in scene.areas]
+    for _ in range(n):
+        kind, sp = spots[rng.randrange(len(spots))]
+        if kind == "surface":
+            x0, x1, y, smin, smax = sp
+            out.append(Slot("surface", rng.uniform(x0 + 40, x1 - 40), y, rng.uniform(smin, smax), rng.uniform(-7, 7)))
+        else:
+            x0, y0, x1, y1, smin, smax, tilt = sp
+            out.append(Slot("area", rng.uniform(x0, x1), rng.uniform(y0, y1), rng.uniform(smin, smax), rng.uniform(-tilt, tilt)))
+    return out
+
+
+def choose_item_slots(spec, scene, slots, rng):
+    """Gives every item a slot: inside the safe zone, clear of the other items, spread out.
+    When the items do not all fit, tries again with more spots and a smaller spread; spots made
+    up for items are appended to `slots`."""
+    gap = spec.item_min_gap
+    for attempt in range(12):
+        chosen = _try_place(spec, slots, rng, gap)
+        if chosen is not None:
+            chosen.sort(key=lambda c: c[0])
+            return chosen
+        slots.extend(extra_slots(scene, rng, 80))
+        gap *= 0.88
+    raise RuntimeError(f"level {spec.code}: the scene has no room for {len(spec.items)} items")
+
+
+def _try_place(spec, slots, rng, gap):
+    chosen = []   # (item index, slot as used, picture, centre, box, slot taken)
+    taken = set()
+    items = list(enumerate(spec.items))
+    rng.shuffle(items)
+    order = list(range(len(slots)))
+    for idx, (icon, name) in items:
+        rng.shuffle(order)
+        for si in order:
+            if si in taken:
+                continue
+            slot = slots[si]
+            size = min(ITEM_MAX, max(ITEM_MIN, slot.size))
+            pic = _item_picture(icon, size, spec.light)
+            m = SHADOW_MARGIN
+            inner = pic.crop((m, m, pic.size[0] - m, pic.size[1] - m))
+            cx, cy = placed_centre(slot, inner)
+            tilt = max(-ITEM_TILT, min(ITEM_TILT, slot.tilt))
+            box = rotated_box(pic.size[0], pic.size[1], cx, cy, tilt)
+            if box[0] < SAFE[0] or box[1] < SAFE[1] or box[2] > SAFE[2] or box[3] > SAFE[3]:
+                continue
+            if box[2] > ZOOM_CORNER[0] and box[3] > ZOOM_CORNER[1]:
+                continue
+            if any(boxes_overlap(box, c[4], 10) for c in chosen):
+                continue
+            if any(math.hypot(cx - c[3][0], cy - c[3][1]) < gap for c in chosen):
+                continue
+            chosen.append((idx, Slot(slot.kind, slot.x, slot.y, size, tilt), pic, (cx, cy), box, slot))
+            taken.add(si)
+            break
+        else:
+            return None
+    return chosen
+
+
+_PICTURES = {}
+
+
+def _item_picture(icon, size, light):
+    key = (icon, round(size), light)
+    if key not in _PICTURES:
+        _PICTURES[key] = with_shadow(tinted(icon, size, light))
+    return _PICTURES[key]
+
+
+# --- one level ---
+
+def build_level(spec):
+    rng = random.Random("level-" + spec.code)
+    scene = Scene("scene-" + spec.code)
+    scene.light = spec.light
+    spec.paint(scene)
+    for icon, name in spec.items:
+        if not noto.exists(icon):
+            raise KeyError(f"level {spec.code}: item icon '{icon}' does not exist")
+        if fonts.text_width(name) * 0.85 > WORD_WIDTH_LIMIT:
+            raise ValueError(f"level {spec.code}: item name '{name}' is too long for the word list")
+    item_icons = {i for i, _ in spec.items}
+    for d in spec.decoys + [p[0] for p in scene.props + scene.front_props]:
+        if not noto.exists(d):
+            raise KeyError(f"level {spec.code}: clutter icon '{d}' does not exist")
+    for d in spec.decoys + [p[0] for p in scene.props + scene.front_props]:
+        if d in item_icons:
+            raise ValueError(f"level {spec.code}: '{d}' is both an item and clutter")
+    base = scene.render_base()
+    _draw_props(base, scene.props, spec.light)
+    slots = make_slots(scene, rng, spec.density)
+    chosen = choose_item_slots(spec, scene, slots, rng)
+    used = {id(c[5]) for c in chosen}
+    decoy_slots = [s for s in slots if id(s) not in used]
+    kind_rank = {"wall": 0, "surface": 1, "area": 2}
+    decoy_slots.sort(key=lambda s: (kind_rank[s.kind], s.y if s.kind == "area" else 0))
+    for slot in decoy_slots:
+        icon = spec.decoys[rng.randrange(len(spec.decoys))]
+        pic = tinted(icon, slot.size, spec.light)
+        cx, cy = placed_centre(slot, pic)
+        paste_centered(base, rotated(with_shadow(pic), slot.tilt), cx, cy)
+    _draw_props(base, scene.front_props, spec.light)
+
+    folder = f"levels/{spec.code}"
+    save_jpg(base, f"{folder}/background.jpg")
+
+    layout = {}
+    find_frames, list_frames = [], []
+    placed = []
+    for n, (idx, slot, pic, (cx, cy), box, _) in enumerate(chosen):
+        icon, name = spec.items[idx]
+        x = int(round(cx / ART_SCALE))
+        y = int(round(DESIGN_H - cy / ART_SCALE))
+        layout[f"F-{name}"] = {"ItemName": name, "X": x, "Y": y, "Scale": ITEM_SCALE,
+                               "Angle": round(math.radians(slot.tilt), 4), "Item Code": n + 1}
+        find_frames.append((f"F-{name}", pic))
+        list_frames.append((f"O-{name}", list_picture(icon)))
+        placed.append((pic, x, y, slot.tilt))
+    write_sheet(find_frames, f"{folder}/find.png", f"{folder}/find.plist")
+    write_sheet(list_frames, f"{folder}/list.png", f"{folder}/list.plist")
+    save_plist({"objects": layout}, f"{folder}/layout.plist")
+
+    scene_img = base.copy()
+    for pic, x, y, tilt in placed:
+        paste_centered(scene_img, rotated(pic, tilt), x * ART_SCALE, (DESIGN_H - y) * ART_SCALE)
+    save_png(level_icon(scene_img, spec.name), f"{folder}/icon.png")
+    return {"scene": scene_img, "list_frames": list_frames, "placed": placed}
+
+
+def _draw_props(base, props, light):
+    for icon, cx, bottom, size in props:
+        pic = with_shadow(tinted(icon, size, light))
+        base.alpha_composite(pic, (int(cx - pic.size[0] / 2), int(bottom - pic.size[1] + SHADOW_MARGIN)))
+
+
+def list_picture(icon):
+    """The plain picture of the item for the picture list, laid out on a canvas the size of
+    "item-box.png" so that, shown at half size from the cell's corner, it sits on the card."""
+    cw, ch = LIST_CANVAS
+    img = noto.icon_image(icon, ch - 6)
+    canvas = Image.new("RGBA", (cw, ch), (0, 0, 0, 0))
+    x = int(round(cw * 0.6 - img.size[0] / 2))
+    y = int(round((ch - img.size[1]) / 2))
+    canvas.alpha_composite(img, (x, max(0, y)))
+    return canvas
+
+
+def level_icon(scene_img, name):
+    """A framed thumbnail of the scene with the level's name under it (300 x 240)."""
+    w, h = 300, 240
+    thumb = scene_img.convert("RGB").resize((276, 184), Image.LANCZOS)
+    frame = render_svg(svg_doc(w, h,
+        '<defs><linearGradient id="rim" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#fff0a8"/>'
+        '<stop offset="0.45" stop-color="#f2c14e"/><stop offset="1" stop-color="#b07716"/></linearGradient>'
+        '<linearGradient id="body" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#8e4fc6"/>'
+        '<stop offset="1" stop-color="#4b1f7d"/></linearGradient>'
+        '<filter id="soft"><feGaussianBlur stdDeviation="1"/></filter></defs>'
+        f'<rect x="2" y="2" width="{w - 4}" height="{h - 4}" rx="18" fill="url(#rim)"/>'
+        f'<rect x="8" y="8" width="{w - 16}" height="{h - 16}" rx="13" fill="url(#body)"/>'), w, h)
+    frame.paste(thumb, (12, 12))
+    size = 26
+    while size > 12 and fonts.ImageFont.truetype(fonts.CINZEL_BOLD, size).getlength(name) > w - 30:
+        size -= 1
+    text = render_svg(svg_doc(w, h,
+        '<defs><filter id="soft"><feGaussianBlur stdDeviation="1"/></filter></defs>'
+        f'<text x="{w / 2}" y="{h - 14}" font-family="Cinzel" font-weight="bold" font-size="{size}" text-anchor="middle" '
+        f'fill="#2a0f45" filter="url(#soft)">{xml_escape(name)}</text>'
+        f'<text x="{w / 2}" y="{h - 16}" font-family="Cinzel" font-weight="bold" font-size="{size}" text-anchor="middle" '
+        f'fill="#fff6dc">{xml_escape(name)}</text>'), w, h)
+    frame.alpha_composite(text)
+    return frame
+
+
+def category_picture(level_scenes, name):
+    """The category's picture: four of its scenes in a gold frame (480 x 320)."""
+    w, h = 480, 320
+    out = render_svg(svg_doc(w, h,
+        '<defs><linearGradient id="rim" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#fff0a8"/>'
+        '<stop offset="0.45" stop-color="#f2c14e"/><stop offset="1" stop-color="#b07716"/></linearGradient></defs>'
+        f'<rect x="2" y="2" width="{w - 4}" height="{h - 4}" rx="22" fill="url(#rim)"/>'
+        f'<rect x="10" y="10" width="{w - 20}" height="{h - 20}" rx="16" fill="#4b1f7d"/>'), w, h)
+    tw, th = (w - 20 - 3 * 6) // 2, (h - 20 - 3 * 6) // 2
+    for i, img in enumerate(level_scenes[:4]):
+        t = img.convert("RGB").resize((tw, th), Image.LANCZOS)
+        out.paste(t, (16 + (i % 2) * (tw + 6), 16 + (i // 2) * (th + 6)))
+    return out
+
+
+# --- the whole catalogue ---
+
+def build(categories, only=None):
+    catalogue = {}
+    contact = []
+    for cat in categories:
+        levels = {}
+        scenes = []
+        cat_frames = {}
+        for n, spec in enumerate(cat.levels, start=1):
+            folder = f"levels/{spec.code}"
+            if only is None or spec.code in only:
+                print(f"[content]   level {spec.code}", flush=True)
+                result = build_level(spec)
+            else:
+                result = _reload_level(spec)
+            scenes.append(result["scene"])
+            contact.append((spec, result))
+            for fname, pic in result["list_frames"]:
+                cat_frames.setdefault(fname, pic)
+            levels[f"Level_{n:02d}"] = {
+                "LevelName": spec.name,
+                "LevelBackgroundName": f"{folder}/background.jpg",
+                "LevelCode": spec.code,
+                "Locked": spec.locked,
+                "LevelIcon": f"{folder}/icon.png",
+                "FindLevelItemsplistfile": f"{folder}/find.plist",
+                "OriginalLevelItemsplistfile": f"{folder}/list.plist",
+                "LevelCoridantesFileName": f"{folder}/layout.plist",
+            }
+        save_png(category_picture(scenes, cat.name), f"categories/{cat.code}.png")
+        small = [(name, pic.resize((pic.size[0] // 2, pic.size[1] // 2), Image.LANCZOS)) for name, pic in sorted(cat_frames.items())]
+        write_sheet(small, f"categories/{cat.code}_items.png", f"categories/{cat.code}_items.plist")
+        catalogue[cat.key] = {
+            "CategoryName": cat.name,
+            "BackgroundImage": f"categories/{cat.code}.png",
+            "CatItemsList": f"categories/{cat.code}_items.plist",
+            "Levels": levels,
+        }
+    save_plist({"Category": catalogue}, "LevelListFile.plist")
+    return contact
+
+
+def _reload_level(spec):
+    """Rebuilds the preview data of a level already written, for a partial run."""
+    import plistlib
+    from common import RESOURCES
+    folder = os.path.join(RESOURCES, "levels", spec.code)
+    bg = Image.open(os.path.join(folder, "background.jpg")).convert("RGBA")
+    with open(os.path.join(folder, "layout.plist"), "rb") as f:
+        layout = plistlib.load(f)["objects"]
+    find = _load_sheet(os.path.join(folder, "find.plist"), os.path.join(folder, "find.png"))
+    lst = _load_sheet(os.path.join(folder, "list.plist"), os.path.join(folder, "list.png"))
+    placed = []
+    for key, e in layout.items():
+        placed.append((find[key], e["X"], e["Y"], math.degrees(e["Angle"])))
+    scene = bg.copy()
+    for pic, x, y, tilt in placed:
+        paste_centered(scene, rotated(pic, tilt), x * ART_SCALE, (DESIGN_H - y) * ART_SCALE)
+    return {"scene": scene, "list_frames": [(k, lst[k]) for k in lst], "placed": placed}
+
+
+def _load_sheet(plist_path, png_path):
+    import plistlib
+    import re
+    with open(plist_path, "rb") as f:
+        frames = plistlib.load(f)["frames"]
+    atlas = Image.open(png_path).convert("RGBA")
+    out = {}
+    for name, fr in frames.items():
+        x, y, w, h = map(int, re.findall(r"-?\d+", fr["frame"]))
+        out[name] = atlas.crop((x, y, x + w, y + h))
+    return out
+
+
+def contact_sheet(contact, path):
+    """Every level's scene with its items in place, each item outlined, in one picture."""
+    cols = 3
+    tw, th = 720, 480
+    rows = (len(contact) + cols - 1) // cols
+    sheet = Image.new("RGB", (cols * tw, rows * (th + 30)), (30, 20, 40))
+    d = ImageDraw.Draw(sheet)
+    for i, (spec, result) in enumerate(contact):
+        img = result["scene"].convert("RGB").resize((tw, th), Image.LANCZOS)
+        x0, y0 = (i % cols) * tw, (i // cols) * (th + 30)
+        sheet.paste(img, (x0, y0 + 30))
+        d.text((x0 + 6, y0 + 8), f"{spec.code}: {spec.name} ({len(spec.items)} items){' LOCKED' if spec.locked else ''}",
+               fill=(255, 240, 200))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    sheet.save(path)
+
+
+def marked_sheet(contact, path):
+    """Like the contact sheet, with a box round every hidden item (the answer key)."""
+    cols = 3
+    tw, th = 720, 480
+    k = tw / W
+    rows = (len(contact) + cols - 1) // cols
+    sheet = Image.new("RGB", (cols * tw, rows * (th + 30)), (30, 20, 40))
+    d = ImageDraw.Draw(sheet)
+    for i, (spec, result) in enumerate(contact):
+        img = result["scene"].convert("RGB").resize((tw, th), Image.LANCZOS)
+        x0, y0 = (i % cols) * tw, (i // cols) * (th + 30)
+        sheet.paste(img, (x0, y0 + 30))
+        d.text((x0 + 6, y0 + 8), f"{spec.code}", fill=(255, 240, 200))
+        for pic, x, y, tilt in result["placed"]:
+            box = rotated_box(pic.size[0] * ITEM_SCALE * ART_SCALE, pic.size[1] * ITEM_SCALE * ART_SCALE,
+                              x * ART_SCALE, (DESIGN_H - y) * ART_SCALE, tilt)
+            d.rectangle([x0 + box[0] * k, y0 + 30 + box[1] * k, x0 + box[2] * k, y0 + 30 + box[3] * k], outline=(255, 0, 80), width=2)
+        # heads-up bar and top strip
+        d.line([x0, y0 + 30 + SAFE[3] * k, x0 + tw, y0 + 30 + SAFE[3] * k], fill=(0, 255, 255), width=1)
+        d.line([x0, y0 + 30 + SAFE[1] * k, x0 + tw, y0 + 30 + SAFE[1] * k], fill=(0, 255, 255), width=1)
+    sheet.save(path)
