@@ -84,6 +84,13 @@ void Node::setRotation(float degrees) {
     transformDirty_ = true;
 }
 
+bool Node::isVisibleWithAncestors() const {
+    for (const Node* node = this; node; node = node->parent_) {
+        if (!node->visible_) return false;
+    }
+    return true;
+}
+
 uint8_t Node::displayedOpacity() const {
     unsigned value = opacity_;
     for (const Node* p = parent_; p; p = p->parent_) {

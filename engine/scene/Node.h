@@ -69,6 +69,8 @@ public:
     // Appearance ---------------------------------------------------------------
     virtual void setVisible(bool visible) { visible_ = visible; }
     bool isVisible() const { return visible_; }
+    // True when this node and every ancestor are visible.
+    bool isVisibleWithAncestors() const;
 
     void setOpacity(uint8_t opacity) { opacity_ = opacity; }
     uint8_t opacity() const { return opacity_; }

@@ -1,0 +1,59 @@
+#include "engine/ui/MenuItem.h"
+
+#include "engine/base/RefPtr.h"
+
+namespace engine {
+
+MenuItem* MenuItem::create() {
+    return create(nullptr);
+}
+
+MenuItem* MenuItem::create(Callback callback) {
+    auto* item = new MenuItem();
+    if (!item->initWithCallback(std::move(callback))) {
+        delete item;
+        return nullptr;
+    }
+    item->autorelease();
+    return item;
+}
+
+bool MenuItem::init() {
+    return initWithCallback(nullptr);
+}
+
+bool MenuItem::initWithCallback(Callback callback) {
+    if (!Node::init()) {
+        return false;
+    }
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    callback_ = std::move(callback);
+    enabled_ = true;
+    selected_ = false;
+    return true;
+}
+
+void MenuItem::setEnabled(bool enabled) {
+    enabled_ = enabled;
+}
+
+void MenuItem::selected() {
+    selected_ = true;
+}
+
+void MenuItem::unselected() {
+    selected_ = false;
+}
+
+void MenuItem::activate() {
+    if (!enabled_ || !callback_) {
+        return;
+    }
+    // The callback may drop the last other reference to this item, or replace
+    // the callback itself; keep both alive until it returns.
+    RefPtr<MenuItem> keep(this);
+    Callback callback = callback_;
+    callback(this);
+}
+
+}  // namespace engine

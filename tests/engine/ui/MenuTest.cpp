@@ -1,0 +1,429 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/TouchListener.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/Stage.h"
+#include "engine/ui/ImageMenuItem.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "tests/support/StageFixture.h"
+
+namespace engine {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+// A menu item that notes every call of the virtuals the menu drives, and of
+// its callback, under its name.
+class RecordingItem : public MenuItem {
+public:
+    static RecordingItem* create(const std::string& name, Journal* journal) {
+        auto* item = new RecordingItem(name, journal);
+        item->initWithCallback([name, journal](Ref*) { journal->push_back(name + " callback"); });
+        item->setContentSize(Size(100, 50));
+        item->autorelease();
+        return item;
+    }
+
+    void selected() override {
+        MenuItem::selected();
+        journal_->push_back(name_ + " selected");
+    }
+    void unselected() override {
+        MenuItem::unselected();
+        journal_->push_back(name_ + " unselected");
+    }
+    void activate() override {
+        journal_->push_back(name_ + " activate");
+        MenuItem::activate();
+    }
+
+private:
+    RecordingItem(std::string name, Journal* journal) : name_(std::move(name)), journal_(journal) {}
+    std::string name_;
+    Journal* journal_;
+};
+
+// Points of the standard layout: item "a" 100 x 50 centred at (200, 300),
+// item "b" centred at (400, 300), nothing at (600, 300).
+const Vec2 kOnA(200, 300);
+const Vec2 kOnB(400, 300);
+const Vec2 kOnNothing(600, 300);
+
+class MenuTest : public testsupport::StageFixture {
+protected:
+    void SetUp() override {
+        StageFixture::SetUp();
+        scene = runScene(Scene::create());
+        behind = Node::create();
+        scene->addChild(behind);
+        // Hears the touches nothing in front of it swallowed.
+        auto* listener = TouchListener::create();
+        listener->onTouchBegan = [this](Touch*) {
+            journal.push_back("behind began");
+            return false;
+        };
+        Stage::instance()->eventDispatcher().addListener(listener, behind);
+        a = RecordingItem::create("a", &journal);
+        a->setPosition(kOnA);
+        b = RecordingItem::create("b", &journal);
+        b->setPosition(kOnB);
+        menu = Menu::create({a, b});
+        menu->setPosition(Vec2());
+        scene->addChild(menu);
+    }
+
+    // A fresh stage and standard layout, for tests that loop over cases.
+    void restart() {
+        TearDown();
+        journal.clear();
+        SetUp();
+    }
+
+    void cancelTouch() {
+        Stage::instance()->queueTouch(TouchPhase::Cancelled, Vec2());
+        harness->runFrame();
+    }
+
+public:  // the layout, reachable from the case tables
+    Scene* scene = nullptr;
+    Node* behind = nullptr;
+    Menu* menu = nullptr;
+    RecordingItem* a = nullptr;
+    RecordingItem* b = nullptr;
+    Journal journal;
+};
+
+struct ClaimCase {
+    const char* name;
+    std::function<void(MenuTest&)> arrange;
+    Vec2 at;
+    Journal heard;
+};
+
+class MenuClaimTest : public MenuTest, public ::testing::WithParamInterface<ClaimCase> {};
+
+TEST_P(MenuClaimTest, ClaimsOnlyTouchesOnEnabledVisibleItemsOfAShownEnabledMenu) {
+    const ClaimCase& c = GetParam();
+    if (c.arrange)
+        c.arrange(*this);
+    harness->press(c.at);
+    EXPECT_EQ(journal, c.heard) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuClaimTest,
+    ::testing::Values(
+        ClaimCase{"EnabledItem", nullptr, kOnA, {"a selected"}},
+        ClaimCase{"EdgeOfItem", nullptr, Vec2(250, 325), {"a selected"}},
+        ClaimCase{"EmptySpace", nullptr, kOnNothing, {"behind began"}},
+        ClaimCase{
+            "DisabledItem", [](MenuTest& t) { t.a->setEnabled(false); }, kOnA, {"behind began"}},
+        ClaimCase{
+            "InvisibleItem", [](MenuTest& t) { t.a->setVisible(false); }, kOnA, {"behind began"}},
+        ClaimCase{
+            "DisabledMenu", [](MenuTest& t) { t.menu->setEnabled(false); }, kOnA, {"behind began"}},
+        ClaimCase{"InvisibleMenu",
+                  [](MenuTest& t) { t.menu->setVisible(false); },
+                  kOnA,
+                  {"behind began"}},
+        ClaimCase{"InvisibleParent",
+                  [](MenuTest& t) {
+                      Node* parent = Node::create();
+                      t.menu->retain();
+                      t.menu->removeFromParent();
+                      parent->addChild(t.menu);
+                      t.menu->release();
+                      t.scene->addChild(parent);
+                      parent->setVisible(false);
+                  },
+                  kOnA,
+                  {"behind began"}},
+        ClaimCase{"EnabledItemBelowADisabledOne",
+                  [](MenuTest& t) {
+                      t.b->setPosition(kOnA);
+                      t.b->setEnabled(false);
+                  },
+                  kOnA,
+                  {"a selected"}},
+        ClaimCase{"TopmostOfTwoOverlappingItems",
+                  [](MenuTest& t) { t.b->setPosition(kOnA); },
+                  kOnA,
+                  {"b selected"}},
+        ClaimCase{"LowerItemWithHigherZ",
+                  [](MenuTest& t) {
+                      t.b->setPosition(kOnA);
+                      t.a->setLocalZOrder(1);
+                  },
+                  kOnA,
+                  {"a selected"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuTest, HitTestUsesTheTouchInTheMenusSpace) {
+    menu->setPosition(Vec2(100, -100));
+    a->setScale(2);  // a covers (100..300, 250..350) in the menu: (200..400, 150..250) on screen
+    struct Case {
+        Vec2 at;
+        bool hitsA;
+    };
+    for (const Case& c : {Case{Vec2(210, 160), true}, Case{Vec2(390, 240), true},
+                          Case{Vec2(200, 300), false}, Case{Vec2(405, 200), false}}) {
+        journal.clear();
+        harness->press(c.at);
+        cancelTouch();
+        const bool hit = !journal.empty() && journal.front() == "a selected";
+        EXPECT_EQ(hit, c.hitsA) << "touch at " << c.at.x << "," << c.at.y;
+    }
+    EXPECT_EQ(a->rect(), a->boundingBox());
+}
+
+TEST_F(MenuTest, TheHighlightFollowsTheFingerFromItemToItem) {
+    harness->press(kOnA);
+    EXPECT_TRUE(a->isSelected());
+    EXPECT_EQ(menu->highlightedItem(), a);
+    harness->move(kOnB);
+    EXPECT_FALSE(a->isSelected());
+    EXPECT_TRUE(b->isSelected());
+    harness->move(kOnNothing);
+    EXPECT_EQ(menu->highlightedItem(), nullptr);
+    harness->move(kOnA);
+    harness->move(Vec2(210, 310));  // still on a: no new calls
+    harness->release(Vec2(210, 310));
+    EXPECT_EQ(journal, (Journal{"a selected", "a unselected", "b selected", "b unselected",
+                                "a selected", "a unselected", "a activate", "a callback"}));
+    EXPECT_FALSE(a->isSelected());
+}
+
+TEST_F(MenuTest, ReleaseActivatesTheItemUnderTheFingerOnly) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> path;  // press, moves..., release
+        Journal activated;
+    };
+    const Case cases[] = {
+        {"tap", {kOnA, kOnA}, {"a activate", "a callback"}},
+        {"slid onto b", {kOnA, kOnB, kOnB}, {"b activate", "b callback"}},
+        {"slid off", {kOnA, kOnNothing, kOnNothing}, {}},
+        {"released on b without a move", {kOnA, kOnB}, {"b activate", "b callback"}},
+        {"released on a disabled b", {kOnA, kOnB, kOnB}, {}},
+    };
+    for (const Case& c : cases) {
+        journal.clear();
+        b->setEnabled(std::string(c.name) != "released on a disabled b");
+        harness->press(c.path.front());
+        for (size_t i = 1; i + 1 < c.path.size(); ++i)
+            harness->move(c.path[i]);
+        harness->release(c.path.back());
+        Journal activated;
+        for (const std::string& line : journal) {
+            if (line.find("activate") != std::string::npos ||
+                line.find("callback") != std::string::npos) {
+                activated.push_back(line);
+            }
+        }
+        EXPECT_EQ(activated, c.activated) << c.name;
+        EXPECT_FALSE(a->isSelected() || b->isSelected()) << c.name;
+    }
+}
+
+TEST_F(MenuTest, ACancelledTouchUnselectsWithoutActivating) {
+    harness->press(kOnA);
+    cancelTouch();
+    harness->release(kOnA);
+    EXPECT_EQ(journal, (Journal{"a selected", "a unselected"}));
+}
+
+TEST_F(MenuTest, AMenuLeavingTheStageLetsGoOfItsItem) {
+    menu->retain();
+    harness->press(kOnA);
+    menu->removeFromParent();
+    harness->release(kOnA);
+    EXPECT_EQ(journal, (Journal{"a selected", "a unselected"}));
+    menu->release();
+}
+
+TEST_F(MenuTest, ADisabledItemIgnoresActivation) {
+    a->setEnabled(false);
+    a->activate();
+    EXPECT_EQ(journal, (Journal{"a activate"}));
+}
+
+TEST_F(MenuTest, ASubclassCanPostponeTheActivation) {
+    // Like a level icon: activation schedules the base activation 0.1 s later.
+    struct Postponing : MenuItem {
+        void activate() override {
+            scheduleOnce([this](float) { MenuItem::activate(); }, 0.1f, "postponed");
+        }
+    };
+    int calls = 0;
+    auto* item = new Postponing();
+    item->initWithCallback([&](Ref* sender) {
+        EXPECT_EQ(sender, item);
+        ++calls;
+    });
+    item->autorelease();
+    item->setContentSize(Size(100, 50));
+    item->setPosition(kOnNothing);
+    menu->addChild(item);
+    harness->tap(kOnNothing);
+    EXPECT_EQ(calls, 0);
+    harness->advance(0.1);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(MenuTest, ACallbackMayRemoveItsItemOrItsMenu) {
+    struct Case {
+        const char* name;
+        std::function<void()> removal;
+    };
+    const Case cases[] = {
+        {"item", [this] { a->removeFromParent(); }},
+        {"menu", [this] { menu->removeFromParent(); }},
+        {"every child of the scene", [this] { scene->removeAllChildren(); }},
+    };
+    for (const Case& c : cases) {
+        restart();
+        int calls = 0;
+        a->setCallback([&](Ref*) {
+            ++calls;
+            c.removal();
+        });
+        harness->tap(kOnA);
+        harness->runFrame();  // drains the pool: the removed nodes are gone
+        harness->tap(kOnA);
+        EXPECT_EQ(calls, 1) << c.name;
+    }
+}
+
+TEST_F(MenuTest, OfTwoOverlappingMenusTheOneDrawnLaterWins) {
+    struct Case {
+        const char* name;
+        int zOfSecond;
+        const char* winner;
+    };
+    for (const Case& c : {Case{"added later", 0, "front"}, Case{"lower z-order", -1, "back"}}) {
+        restart();
+        auto* first = RecordingItem::create("back", &journal);
+        auto* second = RecordingItem::create("front", &journal);
+        first->setPosition(kOnNothing);
+        second->setPosition(kOnNothing);
+        scene->addChild(Menu::create({first}), 0);
+        scene->addChild(Menu::create({second}), c.zOfSecond);
+        harness->tap(kOnNothing);
+        EXPECT_EQ(
+            journal,
+            (Journal{std::string(c.winner) + " selected", std::string(c.winner) + " unselected",
+                     std::string(c.winner) + " activate", std::string(c.winner) + " callback"}))
+            << c.name;
+    }
+}
+
+TEST_F(MenuTest, TheTargetAndHandlerFormCallsTheHandlerWithTheItem) {
+    struct Screen {
+        void pressed(Ref* sender) { senders.push_back(sender); }
+        std::vector<Ref*> senders;
+    } screen;
+    a->setCallback(&screen, &Screen::pressed);
+    harness->tap(kOnA);
+    EXPECT_EQ(screen.senders, (std::vector<Ref*>{a}));
+}
+
+TEST_F(MenuTest, IsPlacedLikeALayerAndCascadesItsOpacity) {
+    auto* item = ImageMenuItem::create("PlayButton.png", "PlayButton1.png", nullptr);
+    menu->addChild(item);
+    menu->setOpacity(128);
+    EXPECT_EQ(menu->contentSize(), Stage::instance()->windowSize());
+    EXPECT_TRUE(menu->ignoresAnchorPointForPosition());
+    EXPECT_EQ(item->normalImage()->displayedOpacity(), 128);
+}
+
+// ImageMenuItem ---------------------------------------------------------------
+
+class ImageMenuItemTest : public testsupport::StageFixture {};
+
+TEST_F(ImageMenuItemTest, IsAnchoredAtItsCentreWithTheSizeOfTheNormalPicture) {
+    auto* item = ImageMenuItem::create("PlayButton.png", "PlayButton1.png", nullptr);
+    item->setPosition(Vec2(480, 320));
+    EXPECT_EQ(item->anchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(item->contentSize(), Size(296, 108));
+    EXPECT_EQ(item->rect(), Rect(332, 266, 296, 108));
+}
+
+TEST_F(ImageMenuItemTest, ShowsThePictureOfItsState) {
+    auto* full = ImageMenuItem::create("Hint.png", "Hint1.png", "HintD.png", nullptr);
+    auto* normalOnly = ImageMenuItem::create("ZoomIn.png", "", nullptr);
+    struct Case {
+        const char* name;
+        ImageMenuItem* item;
+        bool enabled;
+        bool selected;
+        Node* shown;
+    };
+    const Case cases[] = {
+        {"normal", full, true, false, full->normalImage()},
+        {"pressed", full, true, true, full->selectedImage()},
+        {"disabled", full, false, false, full->disabledImage()},
+        {"disabled while pressed", full, false, true, full->disabledImage()},
+        {"pressed without a pressed picture", normalOnly, true, true, normalOnly->normalImage()},
+        {"disabled without a disabled picture", normalOnly, false, false,
+         normalOnly->normalImage()},
+    };
+    for (const Case& c : cases) {
+        c.item->setEnabled(c.enabled);
+        c.selected ? c.item->selected() : c.item->unselected();
+        ASSERT_NE(c.shown, nullptr) << c.name;
+        EXPECT_EQ(c.item->shownImage(), c.shown) << c.name;
+        for (Node* image :
+             {c.item->normalImage(), c.item->selectedImage(), c.item->disabledImage()}) {
+            if (image)
+                EXPECT_EQ(image->isVisible(), image == c.shown) << c.name;
+        }
+    }
+}
+
+TEST_F(ImageMenuItemTest, AMissingPictureShowsThePlaceholderAndIsLogged) {
+    std::vector<std::string> lines;
+    const int sink = Log::addSink([&](std::string_view line) { lines.emplace_back(line); });
+    auto* item = ImageMenuItem::create("NoSuchButton.png", "NoSuchButton1.png", nullptr);
+    Log::removeSink(sink);
+    ASSERT_NE(item, nullptr);
+    auto* normal = dynamic_cast<Sprite*>(item->normalImage());
+    ASSERT_NE(normal, nullptr);
+    EXPECT_TRUE(normal->isPlaceholder());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.front().find("NoSuchButton.png"), std::string::npos) << lines.front();
+}
+
+TEST_F(ImageMenuItemTest, ScreenshotOfAMenuWithAPressedItem) {
+    Scene* scene = runScene(Scene::create());
+    scene->addChild(ColorLayer::create(Color4B{40, 60, 90, 255}));
+    auto* play = ImageMenuItem::create("PlayButton.png", "PlayButton1.png", nullptr);
+    auto* held = ImageMenuItem::create("PlayButton.png", "PlayButton1.png", nullptr);
+    auto* resume = ImageMenuItem::create("ResumeBtn.png", "ResumeBtn1.png", nullptr);
+    auto* hint = ImageMenuItem::create("Hint.png", "Hint1.png", "HintD.png", nullptr);
+    auto* hintOff = ImageMenuItem::create("Hint.png", "Hint1.png", "HintD.png", nullptr);
+    play->setPosition(Vec2(240, 480));
+    held->setPosition(Vec2(720, 480));
+    resume->setPosition(Vec2(240, 300));
+    resume->setScale(0.8f);
+    hint->setPosition(Vec2(620, 300));
+    hintOff->setPosition(Vec2(820, 300));
+    hintOff->setEnabled(false);
+    auto* menu = Menu::create({play, held, resume, hint, hintOff});
+    menu->setPosition(Vec2());
+    scene->addChild(menu);
+    harness->press(Vec2(720, 480));  // held down, never released
+    ASSERT_TRUE(held->isSelected());
+    std::string error;
+    ASSERT_TRUE(harness->screenshot(outputFolder() + "/menu-pressed-item.png", &error)) << error;
+}
+
+}  // namespace
+}  // namespace engine
