@@ -25,4 +25,9 @@ public:
     std::string originalItemsFile;
     std::string findItemsFile;
     std::string coordinatesFile;
+
+    // Empties `waitingItems` and fills it with a random selection of
+    // `itemList`: its size divided by the game manager's find divisor, in the
+    // order drawn; the generator is seeded with the wall clock in whole seconds.
+    void UpdateFindItemList();
 };

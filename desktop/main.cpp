@@ -10,11 +10,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "AppDelegate.h"
+#include "DesktopAnalytics.h"
+#include "DesktopHost.h"
 #include "engine/Stage.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/testing/Harness.h"
@@ -32,6 +36,7 @@ struct Options {
     double epoch = engine::HeadlessPlatform::kDefaultEpoch;
     std::string resources;
     std::string dataDir;
+    std::vector<std::string> hostLacks;
 };
 
 // The folder of the running executable; relative search entries start there.
@@ -42,13 +47,13 @@ std::string executableFolder(const char* argv0) {
     return self.parent_path().string();
 }
 
-// $XDG_DATA_HOME/glimmerfind, else ~/.local/share/glimmerfind.
-std::string defaultDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+// $<variable>/glimmerfind, else ~/<fallback>/glimmerfind (the XDG base folders).
+std::string xdgFolder(const char* variable, const char* fallback) {
+    if (const char* xdg = std::getenv(variable); xdg && *xdg == '/') {
         return std::string(xdg) + "/glimmerfind";
     }
     if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::string(home) + "/.local/share/glimmerfind";
+        return std::string(home) + "/" + fallback + "/glimmerfind";
     }
     return {};
 }
@@ -113,7 +118,10 @@ int main(int argc, char** argv) {
     cli.add_option("--resources", options.resources, "Folder that holds the game's resources")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--data-dir", options.dataDir,
-                   "Folder for the game's own files (log, key-value store)");
+                   "Folder for the game's own files (log, analytics, key-value store); by "
+                   "default the XDG data and state folders");
+    cli.add_option("--host-lacks", options.hostLacks,
+                   "Behave as a host without this method (e.g. showAdPopup); repeatable");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -129,7 +137,22 @@ int main(int argc, char** argv) {
     if (!options.resources.empty()) {
         files.mapSearchPath(AppDelegate::kResourceSearchPath, fs::absolute(options.resources).string());
     }
-    openLogFile(options.dataDir.empty() ? defaultDataFolder() : options.dataDir);
+    const std::string dataFolder =
+        options.dataDir.empty() ? xdgFolder("XDG_DATA_HOME", ".local/share") : options.dataDir;
+    const std::string stateFolder =
+        options.dataDir.empty() ? xdgFolder("XDG_STATE_HOME", ".local/state") : options.dataDir;
+    openLogFile(stateFolder);
+    if (!dataFolder.empty()) engine::KeyValueStore::instance().setFilePath(dataFolder + "/store.plist");
+    DesktopAnalytics analytics(stateFolder + "/analytics.jsonl");
+    engine::Analytics::setCurrent(&analytics);
+
+    // Headless runs note the share pages instead of opening a browser.
+    DesktopHost host(options.headless ? DesktopHost::Opener([](const std::string& url) {
+        engine::Log::writef("Share page: %s", url.c_str());
+    })
+                                      : DesktopHost::Opener(&DesktopHost::openInBrowser));
+    for (const std::string& method : options.hostLacks) host.lackMethod(method);
+    engine::HostBridge::setCurrent(&host);
 
     AppDelegate app;
     if (options.headless) {

@@ -60,6 +60,12 @@ struct ValueWriter {
 
 }  // namespace
 
+std::string Event::quoteJson(std::string_view text) {
+    std::string out;
+    appendJsonString(out, text);
+    return out;
+}
+
 const EventValue* Event::field(std::string_view key) const {
     for (const auto& [k, v] : fields) {
         if (k == key) return &v;

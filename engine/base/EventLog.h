@@ -23,6 +23,8 @@ struct Event {
     EventFields fields;
 
     const EventValue* field(std::string_view key) const;
+    // `text` as a JSON string literal, quotes included.
+    static std::string quoteJson(std::string_view text);
     // The field as text ("" when absent or not text).
     std::string text(std::string_view key) const;
     std::string toJson() const;

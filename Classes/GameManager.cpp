@@ -1,0 +1,363 @@
+#include "GameManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Item.h"
+#include "Utils.h"
+#include "engine/Stage.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Value.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/HostBridge.h"
+
+const char* const NativeActivityClassName = "org/glimmerfind/game/AppActivity";
+
+namespace {
+
+const char* const kCatalogueFile = "LevelListFile.plist";
+
+// Reads one required string of a dictionary; logs what is wrong otherwise.
+bool readString(const engine::ValueDict& dict, const char* key, std::string& out,
+                const std::string& where) {
+    const engine::Value* v = dict.find(key);
+    if (!v || !v->isString()) {
+        engine::Log::writef("%s: %s \"%s\"; skipped", where.c_str(),
+                            v ? "expected a string for" : "missing the key", key);
+        return false;
+    }
+    out = v->asString();
+    return true;
+}
+
+bool readNumber(const engine::ValueDict& dict, const char* key, double& out,
+                const std::string& where) {
+    const engine::Value* v = dict.find(key);
+    if (!v || !v->isNumber()) {
+        engine::Log::writef("%s: %s \"%s\"; skipped", where.c_str(),
+                            v ? "expected a number for" : "missing the key", key);
+        return false;
+    }
+    out = v->asDouble();
+    return true;
+}
+
+// A level of the catalogue; false (logged) when a key is missing or has another type.
+bool readLevel(const engine::ValueDict& dict, const std::string& where, Level& level) {
+    const engine::Value* locked = dict.find("Locked");
+    if (!locked || !locked->isBool()) {
+        engine::Log::writef("%s: %s \"Locked\"; skipped", where.c_str(),
+                            locked ? "expected a boolean for" : "missing the key");
+        return false;
+    }
+    level.locked = locked->asBool();
+    return readString(dict, "LevelName", level.levelName, where) &&
+           readString(dict, "LevelBackgroundName", level.backgroundName, where) &&
+           readString(dict, "LevelCode", level.levelCode, where) &&
+           readString(dict, "LevelIcon", level.levelIcon, where) &&
+           readString(dict, "FindLevelItemsplistfile", level.findItemsFile, where) &&
+           readString(dict, "OriginalLevelItemsplistfile", level.originalItemsFile, where) &&
+           readString(dict, "LevelCoridantesFileName", level.coordinatesFile, where);
+}
+
+// Reads a property list whose root is a dictionary; logs and returns null otherwise.
+const engine::ValueDict* readDictionaryFile(const std::string& file, engine::PlistResult& result) {
+    result = engine::FileUtils::instance().readPlist(file);
+    if (!result.ok()) {
+        engine::Log::writef("Cannot read %s", result.error.c_str());
+        return nullptr;
+    }
+    if (!result.value.isDictionary()) {
+        engine::Log::writef("%s: expected a dictionary at the top", file.c_str());
+        return nullptr;
+    }
+    return &result.value.asDictionary();
+}
+
+}  // namespace
+
+GameManager* GameManager::instance() {
+    static GameManager* manager = new GameManager();
+    return manager;
+}
+
+void GameManager::reset() { *this = GameManager(); }
+
+// Selection -------------------------------------------------------------------
+
+bool GameManager::hasSelectedCategory(const char* caller) const {
+    if (selectedCategoryIndex >= 0 && selectedCategoryIndex < static_cast<int>(categories.size())) {
+        return true;
+    }
+    engine::Log::writef("GameManager::%s: no category %d among the %zu loaded", caller,
+                        selectedCategoryIndex, categories.size());
+    return false;
+}
+
+void GameManager::SetSelectedCategory(int index) { selectedCategoryIndex = index; }
+
+Category GameManager::GetSelectedCategory() {
+    if (!hasSelectedCategory("GetSelectedCategory")) return Category();
+    return categories[selectedCategoryIndex];
+}
+
+void GameManager::SetSelectedLevelIndex(int index) {
+    if (!hasSelectedCategory("SetSelectedLevelIndex")) return;
+    const auto& levels = categories[selectedCategoryIndex].levels;
+    if (index < 0 || index >= static_cast<int>(levels.size())) {
+        engine::Log::writef("GameManager::SetSelectedLevelIndex: no level %d in category %d (%zu levels)",
+                            index, selectedCategoryIndex, levels.size());
+        return;
+    }
+    selectedLevelIndex = index;
+    selectedLevel = levels[index];
+}
+
+void GameManager::SetSelectedLevel(Level level) { selectedLevel = std::move(level); }
+
+Level GameManager::GetSelectedLevel() { return selectedLevel; }
+
+void GameManager::SelectNextLevel() {
+    if (!hasSelectedCategory("SelectNextLevel")) return;
+    ++selectedLevelIndex;
+    if (selectedLevelIndex >= static_cast<int>(categories[selectedCategoryIndex].levels.size())) {
+        // On to the next category that has levels, wrapping to the first.
+        const int count = static_cast<int>(categories.size());
+        int next = selectedCategoryIndex;
+        for (int step = 0; step < count; ++step) {
+            next = (next + 1) % count;
+            if (!categories[next].levels.empty()) break;
+        }
+        selectedCategoryIndex = next;
+        selectedLevelIndex = 0;
+        engine::Stage::instance()->spriteFrameCache().removeUnusedSpriteFrames();
+    }
+    SetSelectedLevelIndex(selectedLevelIndex);
+    engine::Analytics::logEvent(selectedLevel.levelName);
+}
+
+// Play state ------------------------------------------------------------------
+
+void GameManager::GivePenelty() {
+    ++wrongClicks;
+    remainingTime -= difficulty == 0 ? 3 : 1;
+}
+
+int GameManager::TotalItemsRemaining() {
+    return static_cast<int>(selectedLevel.findList.size() + selectedLevel.waitingItems.size());
+}
+
+// Catalogue and level items ---------------------------------------------------
+
+void GameManager::LoadCategoryListFromFile() {
+    if (!categories.empty()) return;
+    engine::PlistResult result;
+    const engine::ValueDict* root = readDictionaryFile(kCatalogueFile, result);
+    if (!root) return;
+    const engine::Value* all = root->find("Category");
+    if (!all || !all->isDictionary()) {
+        engine::Log::writef("%s: %s \"Category\"", kCatalogueFile,
+                            all ? "expected a dictionary for" : "missing the key");
+        return;
+    }
+    for (const auto& [key, entry] : all->asDictionary()) {
+        const std::string where = std::string(kCatalogueFile) + ": category \"" + key + "\"";
+        if (!entry.isDictionary()) {
+            engine::Log::writef("%s: expected a dictionary; skipped", where.c_str());
+            continue;
+        }
+        const engine::ValueDict& dict = entry.asDictionary();
+        Category category;
+        if (!readString(dict, "CategoryName", category.categoryName, where) ||
+            !readString(dict, "BackgroundImage", category.backgroundImage, where) ||
+            !readString(dict, "CatItemsList", category.itemsListFile, where)) {
+            continue;
+        }
+        const engine::Value* levels = dict.find("Levels");
+        if (!levels || !levels->isDictionary()) {
+            engine::Log::writef("%s: %s \"Levels\"; skipped", where.c_str(),
+                                levels ? "expected a dictionary for" : "missing the key");
+            continue;
+        }
+        const engine::ValueDict& levelDict = levels->asDictionary();
+        // The levels are "Level_01" to "Level_<n>", n the number of entries.
+        for (size_t i = 0; i < levelDict.size(); ++i) {
+            const std::string levelKey = format("Level_%02zu", i + 1);
+            const std::string levelWhere = where + " level \"" + levelKey + "\"";
+            const engine::Value* value = levelDict.find(levelKey);
+            if (!value || !value->isDictionary()) {
+                engine::Log::writef("%s: %s; the levels must be numbered from Level_01 without a gap",
+                                    levelWhere.c_str(),
+                                    value ? "expected a dictionary" : "missing");
+                continue;
+            }
+            Level level;
+            if (!readLevel(value->asDictionary(), levelWhere, level)) continue;
+            level.levelIndex = static_cast<int>(category.levels.size());
+            category.levels.push_back(std::move(level));
+        }
+        categories.push_back(std::move(category));
+    }
+}
+
+void GameManager::LoadLevelItems() {
+    auto& frames = engine::Stage::instance()->spriteFrameCache();
+    frames.addSpriteFramesWithFile(selectedLevel.originalItemsFile);
+    frames.addSpriteFramesWithFile(selectedLevel.findItemsFile);
+    selectedLevel.itemList.clear();
+
+    auto& files = engine::FileUtils::instance();
+    if (files.exists(selectedLevel.coordinatesFile)) {
+        const std::string& file = selectedLevel.coordinatesFile;
+        engine::PlistResult result;
+        const engine::ValueDict* root = readDictionaryFile(file, result);
+        const engine::Value* objects = root ? root->find("objects") : nullptr;
+        if (root && (!objects || !objects->isDictionary())) {
+            engine::Log::writef("%s: %s \"objects\"; the level has no items", file.c_str(),
+                                objects ? "expected a dictionary for" : "missing the key");
+        }
+        if (objects && objects->isDictionary()) {
+            for (const auto& [frameName, entry] : objects->asDictionary()) {
+                const std::string where = file + ": item \"" + frameName + "\"";
+                if (!entry.isDictionary()) {
+                    engine::Log::writef("%s: expected a dictionary; skipped", where.c_str());
+                    continue;
+                }
+                const engine::ValueDict& dict = entry.asDictionary();
+                std::string itemName;
+                double x = 0, y = 0, scale = 1, angle = 0;
+                if (!readNumber(dict, "X", x, where) || !readNumber(dict, "Y", y, where) ||
+                    !readString(dict, "ItemName", itemName, where) ||
+                    !readNumber(dict, "Scale", scale, where) ||
+                    !readNumber(dict, "Angle", angle, where)) {
+                    continue;
+                }
+                Item* item = Item::create(itemName, frameName, static_cast<float>(scale),
+                                          static_cast<float>(angle), Item::listFrameNameFor(frameName));
+                if (!item) {
+                    engine::Log::writef("%s: no sprite frame of that name; skipped", where.c_str());
+                    continue;
+                }
+                // Positions are whole design units, truncated towards zero.
+                item->setPosition(static_cast<float>(static_cast<long long>(x)),
+                                  static_cast<float>(static_cast<long long>(y)));
+                selectedLevel.itemList.push_back(item);
+            }
+        }
+    } else {
+        engine::PlistResult result;
+        const engine::ValueDict* root = readDictionaryFile(selectedLevel.findItemsFile, result);
+        const engine::Value* sheet = root ? root->find("frames") : nullptr;
+        const engine::Size window = Utils::windowSize();
+        const long w = static_cast<long>(window.width);
+        const long h = static_cast<long>(window.height);
+        const long q = h / 5;
+        if (sheet && sheet->isDictionary() && w > 0 && h - q > 0) {
+            for (const auto& [frameName, entry] : sheet->asDictionary()) {
+                const long x = lrand48() % w;
+                const long y = q + lrand48() % (h - q);
+                Item* item = Item::create(frameName, frameName, 1.0f, 0.0f,
+                                          Item::listFrameNameFor(frameName));
+                if (!item) continue;
+                item->setPosition(static_cast<float>(x), static_cast<float>(y));
+                selectedLevel.itemList.push_back(item);
+            }
+        }
+    }
+
+    selectedLevel.UpdateFindItemList();
+    selectedLevel.findList.clear();
+    while (selectedLevel.findList.size() < 3 && !selectedLevel.waitingItems.empty()) {
+        selectedLevel.findList.push_back(selectedLevel.waitingItems.front());
+        selectedLevel.waitingItems.pop_front();
+    }
+}
+
+bool GameManager::RemoveItemFromList(Item* item) {
+    auto& list = selectedLevel.findList;
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return false;
+    list.erase(it);
+    if (!selectedLevel.waitingItems.empty()) {
+        list.push_back(selectedLevel.waitingItems.front());
+        selectedLevel.waitingItems.pop_front();
+    }
+    return true;
+}
+
+void GameManager::RemoveItemFromeSelectedLevelList(Item* item) {
+    auto& list = selectedLevel.itemList;
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return;
+    list.erase(it);
+    item->setVisible(false);
+    item->removeFromParent();
+}
+
+std::string GameManager::GetItemstoFindText() {
+    std::string text;
+    int counter = 0;
+    for (const Item* item : selectedLevel.findList) {
+        if (counter > 7) {
+            text += "\n";
+            counter = 0;
+        }
+        ++counter;
+        text += " " + item->itemName + " - ";
+    }
+    return ReplaceAll(text, ".png", "");
+}
+
+void GameManager::LoadCategoryItems() {
+    if (!hasSelectedCategory("LoadCategoryItems")) return;
+    Category& category = categories[selectedCategoryIndex];
+    engine::PlistResult result;
+    const engine::ValueDict* root = readDictionaryFile(category.itemsListFile, result);
+    category.itemFrames.clear();
+    const engine::Value* frames = root ? root->find("frames") : nullptr;
+    if (!frames || !frames->isDictionary()) {
+        if (root) engine::Log::writef("%s: no \"frames\" dictionary", category.itemsListFile.c_str());
+        return;
+    }
+    for (const auto& [key, value] : frames->asDictionary()) category.itemFrames.push_back(key);
+}
+
+// Sound cues ------------------------------------------------------------------
+
+void GameManager::PreloadSoundEffectAndMusic() {}
+
+void GameManager::PlayMusic() {}
+
+void GameManager::playGatedEffect(const char* file) {
+    if (soundOn) engine::AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+void GameManager::PlayClickSound() { playGatedEffect("Click.mp3"); }
+
+void GameManager::PlayCorrectSound() { playGatedEffect("correct.mp3"); }
+
+void GameManager::PlayWrongSound() { playGatedEffect("wrong.mp3"); }
+
+// Host requests ---------------------------------------------------------------
+
+void GameManager::showAds() {
+    if (engine::HostBridge::call(NativeActivityClassName, "showAdPopup")) {
+        engine::Log::write("Add Show Requested");
+    }
+}
+
+void GameManager::ShareNetwork(ShareNetworks network) {
+    const char* method = nullptr;
+    switch (network) {
+        case Facebook: method = "FacebookIconClicked"; break;
+        case Twitter: method = "TwitterIconClicked"; break;
+        case WhatsApp: method = "WhatsAppIconClicked"; break;
+    }
+    if (!method) return;
+    if (engine::HostBridge::call(NativeActivityClassName, method)) {
+        engine::Log::write("Social Network Shared");
+    }
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Category.h"
+#include "Level.h"
+
+class Item;
+
+// The host activity's class in JNI's slash-separated form.
+extern const char* const NativeActivityClassName;
+
+// Share targets of the main menu's share buttons.
+enum ShareNetworks { Facebook = 0, Twitter = 1, WhatsApp = 3 };
+
+// The one process-wide object every screen shares: the catalogue, the
+// player's choice, the state of the play and the two sound switches.
+class GameManager {
+public:
+    // The one game manager, made on first use and never destroyed.
+    static GameManager* instance();
+
+    // Selection -----------------------------------------------------------------
+    void SetSelectedCategory(int index);
+    // A copy of the selected category (an empty one, logged, when there is none).
+    Category GetSelectedCategory();
+    // Selects level `index` of the selected category (from the catalogue: no items).
+    void SetSelectedLevelIndex(int index);
+    void SetSelectedLevel(Level level);
+    // A copy of the selected level; its item lists name the same items.
+    Level GetSelectedLevel();
+    // Moves on to the next level, wrapping to the next category and to the
+    // first category, and sends the new level's name as an analytics event.
+    void SelectNextLevel();
+
+    // Play state ----------------------------------------------------------------
+    // Charges a wrong tap: one more wrong click, 3 s off on easy, 1 s on hard.
+    void GivePenelty();
+    int TotalItemsRemaining();
+
+    // Catalogue and level items -------------------------------------------------
+    // Reads "LevelListFile.plist" unless a catalogue is loaded.
+    void LoadCategoryListFromFile();
+    // Loads the selected level's sprite sheets and items and draws the items to find.
+    void LoadLevelItems();
+    // Takes a found item out of the find list and moves the next waiting one in.
+    bool RemoveItemFromList(Item* item);
+    // Deletes an item from the selected level (the editor).
+    void RemoveItemFromeSelectedLevelList(Item* item);
+    std::string GetItemstoFindText();
+    void LoadCategoryItems();
+
+    // Sound cues ----------------------------------------------------------------
+    void PreloadSoundEffectAndMusic();
+    void PlayMusic();
+    void PlayClickSound();
+    void PlayCorrectSound();
+    void PlayWrongSound();
+
+    // Host requests -------------------------------------------------------------
+    void showAds();
+    void ShareNetwork(ShareNetworks network);
+
+    // Resets every field to its starting value (tests).
+    void reset();
+
+    std::vector<Category> categories;
+    bool timeUp = false;
+    int difficulty = 0;
+    int mode = 0;
+    float findDivisor = 2.9f;
+    int wrongClicks = 0;
+    int remainingTime = 60;
+    bool soundOn = true;
+    bool musicOn = true;
+    Level selectedLevel;
+    int selectedLevelIndex = 0;
+    int selectedCategoryIndex = 0;
+
+private:
+    GameManager() = default;
+    bool hasSelectedCategory(const char* caller) const;
+    void playGatedEffect(const char* file);
+};

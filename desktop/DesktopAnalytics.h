@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "engine/services/Analytics.h"
+
+// The desktop's analytics logger: one JSON line per event ({"time": seconds
+// since 1970, "event": name}) appended to a file.
+class DesktopAnalytics final : public engine::Analytics {
+public:
+    // Appends to `path` (its folder is made); logs once when it cannot.
+    explicit DesktopAnalytics(const std::string& path);
+    ~DesktopAnalytics() override;
+    DesktopAnalytics(const DesktopAnalytics&) = delete;
+    DesktopAnalytics& operator=(const DesktopAnalytics&) = delete;
+
+protected:
+    void deliver(const std::string& name) override;
+
+private:
+    std::FILE* file_ = nullptr;
+};
