@@ -15,6 +15,7 @@
 #include "AppDelegate.h"
 #include "DesktopAnalytics.h"
 #include "DesktopHost.h"
+#include "GameScriptCommands.h"
 #include "engine/Stage.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
@@ -92,6 +93,7 @@ int runHeadless(const Options& options, AppDelegate& app) {
         return 2;
     }
     engine::ScriptRunner runner(harness, options.out);
+    addGameScriptCommands(runner);
     std::string error;
     harness.boot(app);
     if (!runner.run(script, &error)) {
