@@ -123,7 +123,7 @@ def make_slots(scene, rng, density):
                 x += s * rng.uniform(*step)
     for x0, y0, x1, y1, smin, smax, tilt in scene.areas:
         avg = (smin + smax) / 2
-        n = int((x1 - x0) * (y1 - y0) / (avg * avg) * 1.5 * density)
+        n = int((x1 - x0) * (y1 - y0) / (avg * avg) * 1.3 * density)
         for _ in range(n):
             s = rng.uniform(smin, smax)
             slots.append(Slot("area", rng.uniform(x0 + s / 2, max(x0 + s / 2 + 1, x1 - s / 2)),

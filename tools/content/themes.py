@@ -432,16 +432,14 @@ OUTDOORS.levels = [
 
 
 def paint_market(s):
-    s.sky("#8fd3ff", "#e8f6ff", 330, clouds=3)
-    s.wall("brick", "#d9a27a", "#b07a55", 330)
-    s.rect(0, 0, 1440, 120, s.lin([(0, "#8fd3ff"), (1, "#d6efff")]))
+    s.wall("brick", "#d9a27a", "#b07a55", 700)
     s.floor("stone", "#c9c1b0", "#a39a88", 700)
     s.stall(60, 500, 600, 380, "#e74c3c")
     s.stall(780, 500, 600, 380, "#27ae60")
     s.crate(120, 760, 220, 110)
     s.crate(1080, 760, 240, 110)
-    s.surfaces.append((90, 630, 380, 62, 92))
-    s.surfaces.append((810, 1350, 380, 62, 92))
+    s.shelf(90, 370, 540, color="#a0703f")
+    s.shelf(810, 370, 540, color="#a0703f")
     s.area(380, 700, 1060, 810, sizes=(66, 104), tilt=35)
     s.area(0, 830, 1440, 950, sizes=(64, 104), tilt=35)
     s.light = (255, 248, 232)
@@ -522,9 +520,9 @@ def paint_harbour(s):
     s.rect(0, 596, 1440, 16, "#6b4a2a")
     s.crate(80, 620, 260, 120)
     s.crate(1100, 620, 260, 120, color="#a0703f")
-    s.area(380, 640, 1060, 810, sizes=(66, 108), tilt=40)
+    s.area(0, 640, 1440, 810, sizes=(66, 108), tilt=40)
     s.area(0, 810, 1440, 950, sizes=(64, 104), tilt=40)
-    s.area(40, 500, 1240, 590, sizes=(60, 92), tilt=20)
+    s.area(40, 480, 1240, 590, sizes=(60, 92), tilt=20)
     s.light = (255, 236, 214)
 
 

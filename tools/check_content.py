@@ -1,0 +1,431 @@
+#!/usr/bin/env python3
+"""Checks the shipped content under Resources/ with nothing but the Python standard library.
+
+    check_content.py RESOURCES_DIR          check the content; exit 1 listing every problem
+    check_content.py --self-test RESOURCES_DIR
+                                            break copies of the content one fault at a time and
+                                            check that each fault is reported against its file
+
+Every problem is reported as "<file>: <problem>", the file given relative to the resource root.
+"""
+import os
+import plistlib
+import re
+import shutil
+import struct
+import sys
+import tempfile
+
+DESIGN_W, DESIGN_H = 960, 640
+MIN_BACKGROUND = (1440, 960)
+MIN_ITEMS, MAX_ITEMS = 12, 20
+MIN_ITEM_SIZE = 40           # design units across, the longer side of the picture as shown
+SAFE_Y = (100, DESIGN_H - 70)  # item centres stay clear of the heads-up bar and the top strip
+
+# Files the game opens by these exact names.
+NAMED_FILES = """
+BackButton.png BackButton1.png BackButtong.png CharlemagneStd-Bold.ttf ChooseDifficulty.jpg ChooseMode.jpg
+Click.mp3 Exit.png Exit1.png Futura.txt Hint.png Hint1.png HintD.png LevelCompleteMenuBtn.png
+LevelCompleteMenuBtn1.png LevelListFile.plist LevelSelection.jpg LevelSelection.png MainBackground.jpg
+Music.png NextLevelBtn.png NextLevelBtn1.png PauseMenu.png PauseMenu1.png PlayButton.png PlayButton1.png
+RestartBtn.png RestartBtn1.png ResumeBtn.png ResumeBtn1.png RotateLeft.png RotateRight.png SelectButton.png
+SelectButton1.png SettingsBtn.png SettingsBtn1.png Sound.png SplashScreen.jpg ZoomIn.png ZoomOut.png
+check_box_active.png check_box_active_disable.png check_box_normal.png check_box_normal_disable.png
+check_box_normal_press.png correct.mp3 del.png easy.png easy1.png facebook.png facebook1.png hard.png
+hard1.png ishare.png ishare1.png item-box.png itemsleft.png itemslist.png level_complete.png level_next.png
+level_prev.png lock.png music.mp3 pausedialog.png picture.png picture1.png save.png settings.png
+starteffect.plist time-up.png twitter.png twitter1.png whatsapp.png whatsapp1.png word.png word1.png
+wrong.mp3 wrong.png
+""".split()
+
+LEVEL_KEYS = {
+    "LevelName": str, "LevelBackgroundName": str, "LevelCode": str, "Locked": bool, "LevelIcon": str,
+    "FindLevelItemsplistfile": str, "OriginalLevelItemsplistfile": str, "LevelCoridantesFileName": str,
+}
+CATEGORY_KEYS = {"CategoryName": str, "BackgroundImage": str, "CatItemsList": str, "Levels": dict}
+FRAME_RE = re.compile(r"^\{\{(-?\d+),(-?\d+)\},\{(\d+),(\d+)\}\}$")
+SIZE_RE = re.compile(r"^\{(\d+),(\d+)\}$")
+
+
+class Report:
+    def __init__(self, root):
+        self.root = root
+        self.problems = []
+
+    def fail(self, rel, text):
+        self.problems.append(f"{rel}: {text}")
+
+    def path(self, rel):
+        return os.path.join(self.root, rel)
+
+
+def picture_size(path):
+    """(width, height) of a PNG or JPEG file, or None when it is neither."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] == b"\x89PNG\r\n\x1a\n" and data[12:16] == b"IHDR":
+        return struct.unpack(">II", data[16:24])
+    if data[:2] == b"\xff\xd8":
+        i = 2
+        while i + 9 < len(data):
+            if data[i] != 0xFF:
+                i += 1
+                continue
+            marker = data[i + 1]
+            if marker in (0xD8, 0x01) or 0xD0 <= marker <= 0xD7:
+                i += 2
+                continue
+            length = struct.unpack(">H", data[i + 2:i + 4])[0]
+            if 0xC0 <= marker <= 0xCF and marker not in (0xC4, 0xC8, 0xCC):
+                h, w = struct.unpack(">HH", data[i + 5:i + 9])
+                return w, h
+            i += 2 + length
+    return None
+
+
+def read_plist(rep, rel):
+    try:
+        with open(rep.path(rel), "rb") as f:
+            data = plistlib.load(f)
+    except FileNotFoundError:
+        rep.fail(rel, "missing")
+        return None
+    except Exception as e:  # plistlib raises several kinds of errors for bad files
+        rep.fail(rel, f"not a readable property list ({e})")
+        return None
+    if not isinstance(data, dict):
+        rep.fail(rel, "top level is not a dictionary")
+        return None
+    return data
+
+
+def need_file(rep, owner, rel, what):
+    if not isinstance(rel, str) or not rel:
+        rep.fail(owner, f"{what} is not a file name")
+        return False
+    if not os.path.isfile(rep.path(rel)):
+        rep.fail(owner, f"{what} '{rel}' is missing")
+        return False
+    return True
+
+
+def check_sheet(rep, rel):
+    """Reads a sprite sheet; returns {frame name: (w, h)} or None. Every frame must lie in its atlas."""
+    data = read_plist(rep, rel)
+    if data is None:
+        return None
+    frames, meta = data.get("frames"), data.get("metadata")
+    if not isinstance(frames, dict) or not isinstance(meta, dict):
+        rep.fail(rel, "needs a 'frames' and a 'metadata' dictionary")
+        return None
+    texture = meta.get("textureFileName")
+    atlas = None
+    if need_file(rep, rel, texture, "texture"):
+        atlas = picture_size(rep.path(texture))
+        if atlas is None:
+            rep.fail(rel, f"texture '{texture}' is not a PNG or JPEG picture")
+    m = SIZE_RE.match(str(meta.get("size", "")))
+    if not m:
+        rep.fail(rel, "metadata 'size' is not of the form {w,h}")
+    elif atlas and (int(m.group(1)), int(m.group(2))) != tuple(atlas):
+        rep.fail(rel, f"metadata size {meta['size']} differs from the texture's {atlas[0]}x{atlas[1]}")
+    sizes = {}
+    for name, fr in frames.items():
+        if not isinstance(fr, dict):
+            rep.fail(rel, f"frame '{name}' is not a dictionary")
+            continue
+        m = FRAME_RE.match(str(fr.get("frame", "")))
+        if not m:
+            rep.fail(rel, f"frame '{name}' has no rectangle of the form {{{{x,y}},{{w,h}}}}")
+            continue
+        x, y, w, h = map(int, m.groups())
+        if fr.get("rotated", False) is not False:
+            rep.fail(rel, f"frame '{name}' is rotated, which the game's sheets never are")
+        if atlas and (x < 0 or y < 0 or x + w > atlas[0] or y + h > atlas[1] or w == 0 or h == 0):
+            rep.fail(rel, f"frame '{name}' ({x},{y} {w}x{h}) lies outside its {atlas[0]}x{atlas[1]} atlas")
+        sizes[name] = (w, h)
+    return sizes
+
+
+def check_layout(rep, rel, find, listed):
+    data = read_plist(rep, rel)
+    if data is None:
+        return 0
+    objects = data.get("objects")
+    if not isinstance(objects, dict):
+        rep.fail(rel, "has no 'objects' dictionary")
+        return 0
+    if not MIN_ITEMS <= len(objects) <= MAX_ITEMS:
+        rep.fail(rel, f"holds {len(objects)} items, not {MIN_ITEMS} to {MAX_ITEMS}")
+    for key, entry in objects.items():
+        if not isinstance(entry, dict):
+            rep.fail(rel, f"item '{key}' is not a dictionary")
+            continue
+        kinds = {"ItemName": str, "X": (int, float), "Y": (int, float), "Scale": (int, float), "Angle": (int, float)}
+        bad = [k for k, t in kinds.items() if not isinstance(entry.get(k), t) or isinstance(entry.get(k), bool)]
+        if bad:
+            rep.fail(rel, f"item '{key}' lacks or mistypes {', '.join(bad)}")
+            continue
+        if find is not None and key not in find:
+            rep.fail(rel, f"item '{key}' has no frame in the find sheet")
+        if listed is not None and "O-" + key[2:] not in listed:
+            rep.fail(rel, f"item '{key}' has no frame 'O-{key[2:]}' in the list sheet")
+        x, y = int(entry["X"]), int(entry["Y"])
+        if not (0 <= x < DESIGN_W and 0 <= y < DESIGN_H):
+            rep.fail(rel, f"item '{key}' at ({x},{y}) lies outside the {DESIGN_W}x{DESIGN_H} picture")
+        elif not SAFE_Y[0] <= y <= SAFE_Y[1]:
+            rep.fail(rel, f"item '{key}' at ({x},{y}) sits where the heads-up bar or the top strip covers it")
+        if find is not None and key in find:
+            shown = max(find[key]) * entry["Scale"]
+            if shown < MIN_ITEM_SIZE:
+                rep.fail(rel, f"item '{key}' is only {shown:.0f} design units across")
+    return len(objects)
+
+
+def check_bitmap_font(rep, rel):
+    try:
+        lines = open(rep.path(rel), encoding="utf-8").read().splitlines()
+    except FileNotFoundError:
+        return
+    pages, scale, chars = {}, None, 0
+    for line in lines:
+        fields = dict(re.findall(r'(\w+)=("[^"]*"|\S+)', line))
+        tag = line.split(" ", 1)[0]
+        if tag == "common":
+            scale = (int(fields.get("scaleW", 0)), int(fields.get("scaleH", 0)))
+        elif tag == "page":
+            pages[fields.get("id")] = fields.get("file", "").strip('"')
+        elif tag == "char":
+            chars += 1
+            x, y, w, h = (int(fields.get(k, -1)) for k in ("x", "y", "width", "height"))
+            if scale and (x < 0 or y < 0 or x + w > scale[0] or y + h > scale[1]):
+                rep.fail(rel, f"glyph {fields.get('id')} lies outside its page")
+    if not pages or not chars:
+        rep.fail(rel, "is not an AngelCode text font (no page or no char lines)")
+    folder = os.path.dirname(rel)
+    for page in pages.values():
+        need_file(rep, rel, os.path.join(folder, page) if folder else page, "page picture")
+
+
+def check(root):
+    rep = Report(root)
+    for name in NAMED_FILES:
+        if not os.path.isfile(rep.path(name)):
+            rep.fail(name, "missing (the game opens it by this name)")
+    check_bitmap_font(rep, "Futura.txt")
+    effect = read_plist(rep, "starteffect.plist") if os.path.isfile(rep.path("starteffect.plist")) else None
+    if effect is not None:
+        need_file(rep, "starteffect.plist", effect.get("textureFileName"), "texture")
+    catalogue = read_plist(rep, "LevelListFile.plist")
+    levels = items = 0
+    if catalogue is not None:
+        levels, items = check_catalogue(rep, catalogue)
+    return rep, levels, items
+
+
+def check_catalogue(rep, catalogue):
+    rel = "LevelListFile.plist"
+    cats = catalogue.get("Category")
+    if not isinstance(cats, dict):
+        rep.fail(rel, "has no 'Category' dictionary")
+        return 0, 0
+    if len(cats) < 3:
+        rep.fail(rel, f"holds {len(cats)} categories, fewer than 3")
+    total_levels = total_items = 0
+    for ci, (cat_key, cat) in enumerate(cats.items()):
+        where = f"category '{cat_key}'"
+        if not isinstance(cat, dict):
+            rep.fail(rel, f"{where} is not a dictionary")
+            continue
+        bad = [k for k, t in CATEGORY_KEYS.items() if not isinstance(cat.get(k), t)]
+        if bad:
+            rep.fail(rel, f"{where} lacks or mistypes {', '.join(bad)}")
+            continue
+        need_file(rep, rel, cat["BackgroundImage"], f"{where} picture")
+        if need_file(rep, rel, cat["CatItemsList"], f"{where} item list"):
+            check_sheet(rep, cat["CatItemsList"])
+        lv = cat["Levels"]
+        wanted = [f"Level_{i:02d}" for i in range(1, len(lv) + 1)]
+        if sorted(lv) != sorted(wanted):
+            rep.fail(rel, f"{where}: level keys are not Level_01 to Level_{len(lv):02d} without gaps")
+        minimum = 9 if ci == 0 else 6
+        if len(lv) < minimum:
+            rep.fail(rel, f"{where} holds {len(lv)} levels, fewer than {minimum}")
+        if ci == 0 and not any(isinstance(l, dict) and l.get("Locked") is True for l in lv.values()):
+            rep.fail(rel, f"{where} (the one the menu plays) has no locked level")
+        for key in wanted:
+            level = lv.get(key)
+            if not isinstance(level, dict):
+                continue
+            total_levels += 1
+            total_items += check_level(rep, f"{where} {key}", level)
+    return total_levels, total_items
+
+
+def check_level(rep, where, level):
+    rel = "LevelListFile.plist"
+    bad = [k for k, t in LEVEL_KEYS.items() if not isinstance(level.get(k), t)]
+    if bad:
+        rep.fail(rel, f"{where} lacks or mistypes {', '.join(bad)}")
+        return 0
+    if need_file(rep, rel, level["LevelBackgroundName"], f"{where} background"):
+        size = picture_size(rep.path(level["LevelBackgroundName"]))
+        if size is None or size[0] < MIN_BACKGROUND[0] or size[1] < MIN_BACKGROUND[1]:
+            rep.fail(level["LevelBackgroundName"], f"is {size}, smaller than {MIN_BACKGROUND[0]}x{MIN_BACKGROUND[1]}")
+    need_file(rep, rel, level["LevelIcon"], f"{where} icon")
+    find = listed = None
+    if need_file(rep, rel, level["FindLevelItemsplistfile"], f"{where} find sheet"):
+        find = check_sheet(rep, level["FindLevelItemsplistfile"])
+    if need_file(rep, rel, level["OriginalLevelItemsplistfile"], f"{where} list sheet"):
+        listed = check_sheet(rep, level["OriginalLevelItemsplistfile"])
+    if need_file(rep, rel, level["LevelCoridantesFileName"], f"{where} layout"):
+        return check_layout(rep, level["LevelCoridantesFileName"], find, listed)
+    return 0
+
+
+# --- self-test ---------------------------------------------------------------------------------
+
+def _edit_plist(root, rel, change):
+    path = os.path.join(root, rel)
+    with open(path, "rb") as f:
+        data = plistlib.load(f)
+    change(data)
+    with open(path, "wb") as f:
+        plistlib.dump(data, f, sort_keys=False)
+
+
+def _first_level(data):
+    return next(iter(data["Category"].values()))["Levels"]["Level_01"]
+
+
+def _layout_rel(root):
+    with open(os.path.join(root, "LevelListFile.plist"), "rb") as f:
+        return _first_level(plistlib.load(f))["LevelCoridantesFileName"]
+
+
+def _sheet_rel(root, key):
+    with open(os.path.join(root, "LevelListFile.plist"), "rb") as f:
+        return _first_level(plistlib.load(f))[key]
+
+
+def _first_item(data):
+    return next(iter(data["objects"].values()))
+
+
+def _drop_frame(root, sheet_key, prefix):
+    """Removes from a sheet of the first level the frame of that level's first item."""
+    with open(os.path.join(root, _layout_rel(root)), "rb") as f:
+        key = next(iter(plistlib.load(f)["objects"]))
+    _edit_plist(root, _sheet_rel(root, sheet_key), lambda d: d["frames"].pop(prefix + key[2:]))
+
+
+def _fault_missing_background(root):
+    with open(os.path.join(root, "LevelListFile.plist"), "rb") as f:
+        rel = _first_level(plistlib.load(f))["LevelBackgroundName"]
+    os.remove(os.path.join(root, rel))
+    return "LevelListFile.plist", rel
+
+
+def _fault_layout_frame(root):
+    _drop_frame(root, "FindLevelItemsplistfile", "F-")
+    return _layout_rel(root), "no frame in the find sheet"
+
+
+def _fault_list_frame(root):
+    _drop_frame(root, "OriginalLevelItemsplistfile", "O-")
+    return _layout_rel(root), "in the list sheet"
+
+
+def _fault_outside_atlas(root):
+    rel = _sheet_rel(root, "FindLevelItemsplistfile")
+    _edit_plist(root, rel, lambda d: next(iter(d["frames"].values())).update(frame="{{4000,4000},{64,64}}"))
+    return rel, "outside its"
+
+
+def _fault_outside_picture(root):
+    rel = _layout_rel(root)
+    _edit_plist(root, rel, lambda d: _first_item(d).update(X=1200))
+    return rel, "outside the 960x640 picture"
+
+
+def _fault_under_bar(root):
+    rel = _layout_rel(root)
+    _edit_plist(root, rel, lambda d: _first_item(d).update(Y=30))
+    return rel, "heads-up bar"
+
+
+def _fault_level_gap(root):
+    def change(d):
+        levels = next(iter(d["Category"].values()))["Levels"]
+        levels["Level_99"] = levels.pop("Level_02")
+    _edit_plist(root, "LevelListFile.plist", change)
+    return "LevelListFile.plist", "without gaps"
+
+
+def _fault_named_file(root):
+    os.remove(os.path.join(root, "HintD.png"))
+    return "HintD.png", "missing"
+
+
+def _fault_bad_plist(root):
+    rel = _layout_rel(root)
+    with open(os.path.join(root, rel), "w") as f:
+        f.write("<plist><dict><key>objects</key>")
+    return rel, "not a readable property list"
+
+
+FAULTS = [
+    ("a level's background is missing", _fault_missing_background),
+    ("a layout names a frame the find sheet lacks", _fault_layout_frame),
+    ("an item has no O- frame in the list sheet", _fault_list_frame),
+    ("a frame lies outside its atlas", _fault_outside_atlas),
+    ("an item lies outside the picture", _fault_outside_picture),
+    ("an item lies under the heads-up bar", _fault_under_bar),
+    ("level keys have a gap", _fault_level_gap),
+    ("a file the game names is missing", _fault_named_file),
+    ("a layout is not a property list", _fault_bad_plist),
+]
+
+
+def self_test(source_root):
+    """Each fault, made in a fresh copy of the content, must be reported against its file."""
+    failures = []
+    for title, make_fault in FAULTS:
+        with tempfile.TemporaryDirectory() as tmp:
+            root = os.path.join(tmp, "Resources")
+            shutil.copytree(source_root, root, ignore=shutil.ignore_patterns("*.mp3", "*.ttf"))
+            for name in NAMED_FILES:
+                if not os.path.exists(os.path.join(root, name)):
+                    open(os.path.join(root, name), "w").close()
+            before, _, _ = check(root)
+            if before.problems:
+                failures.append(f"{title}: the unbroken copy already fails: {before.problems[:3]}")
+                continue
+            rel, words = make_fault(root)
+            rep, _, _ = check(root)
+            if not any(p.startswith(rel + ":") and words in p for p in rep.problems):
+                failures.append(f"{title}: expected a problem on '{rel}' mentioning '{words}', got {rep.problems[:5]}")
+    for f in failures:
+        print("SELF-TEST FAILED:", f)
+    print(f"{len(FAULTS) - len(failures)} passed, {len(failures)} failed")
+    return not failures
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "--self-test":
+        return 0 if self_test(argv[2]) else 1
+    if len(argv) != 2:
+        print(__doc__)
+        return 2
+    rep, levels, items = check(argv[1])
+    for p in rep.problems:
+        print("content error:", p)
+    if rep.problems:
+        print(f"content check: {len(rep.problems)} problem(s) in {argv[1]}")
+        return 1
+    print(f"content check: {levels} levels, {items} hidden items, all files present")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
