@@ -5,6 +5,7 @@
 
 namespace engine {
 
+class AudioBackend;
 class Window;
 
 // What the engine asks of the system it runs on. One platform is current at
@@ -20,6 +21,8 @@ public:
     virtual std::unique_ptr<Window> createWindow(const std::string& title) = 0;
     // The wall clock, in seconds since 1970 (virtual in headless runs).
     virtual double wallClockSeconds() const = 0;
+    // Opens the sound device; null with *error set when there is none.
+    virtual std::unique_ptr<AudioBackend> createAudioBackend(std::string* error);
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/headless/HeadlessWindow.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/SilentAudioBackend.h"
 
 namespace engine {
 
@@ -12,7 +14,8 @@ HeadlessPlatform::HeadlessPlatform(double epoch, int width, int height)
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 }
 
-HeadlessPlatform::~HeadlessPlatform() = default;
+// The sound opened through this platform goes with it, so the next run starts silent and fresh.
+HeadlessPlatform::~HeadlessPlatform() { AudioEngine::instance().end(); }
 
 std::unique_ptr<Window> HeadlessPlatform::createWindow(const std::string& title) {
     auto window = HeadlessWindow::open(title, width_, height_);
@@ -21,5 +24,9 @@ std::unique_ptr<Window> HeadlessPlatform::createWindow(const std::string& title)
 }
 
 double HeadlessPlatform::wallClockSeconds() const { return epoch_ + elapsed_; }
+
+std::unique_ptr<AudioBackend> HeadlessPlatform::createAudioBackend(std::string* error) {
+    return std::make_unique<SilentAudioBackend>();
+}
 
 }  // namespace engine

@@ -15,6 +15,8 @@ public:
 
     std::unique_ptr<Window> createWindow(const std::string& title) override;
     double wallClockSeconds() const override;
+    // A silent backend that still tracks what plays.
+    std::unique_ptr<AudioBackend> createAudioBackend(std::string* error) override;
 
     // The virtual clock: seconds since the start, moved on by the driver of
     // the run, frames or not.

@@ -10,7 +10,9 @@
 #include "engine/Stage.h"
 #include "engine/View.h"
 #include "engine/base/Log.h"
+#include "engine/platform/sdl/SdlMixerAudioBackend.h"
 #include "engine/platform/sdl/SdlWindow.h"
+#include "engine/services/AudioEngine.h"
 
 namespace engine {
 
@@ -23,6 +25,7 @@ SdlPlatform::SdlPlatform(Options options) : options_(options) {
 }
 
 SdlPlatform::~SdlPlatform() {
+    AudioEngine::instance().end();  // closes the mixer while SDL still runs
     IMG_Quit();
     if (initialised_) SDL_Quit();
 }
@@ -38,6 +41,10 @@ std::unique_ptr<Window> SdlPlatform::createWindow(const std::string& title) {
     }
     window_ = window.get();
     return window;
+}
+
+std::unique_ptr<AudioBackend> SdlPlatform::createAudioBackend(std::string* error) {
+    return SdlMixerAudioBackend::open(error);
 }
 
 double SdlPlatform::wallClockSeconds() const {

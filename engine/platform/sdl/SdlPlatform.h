@@ -25,6 +25,7 @@ public:
 
     std::unique_ptr<Window> createWindow(const std::string& title) override;
     double wallClockSeconds() const override;
+    std::unique_ptr<AudioBackend> createAudioBackend(std::string* error) override;
 
     // Launches `app` and runs frames until the game ends or the window is
     // closed; returns the process exit code.

@@ -18,7 +18,8 @@ class Sender final : public Ref {};
 class NotificationCenterTest : public ::testing::Test {
 public:
     void TearDown() override {
-        for (const char& observer : kObservers) center().removeAllObservers(&observer);
+        for (const char& observer : kObservers)
+            center().removeAllObservers(&observer);
     }
 
     static NotificationCenter& center() { return NotificationCenter::instance(); }
@@ -32,7 +33,8 @@ public:
             [this, letter, also](Ref* object) {
                 calls += letter;
                 objects.push_back(object);
-                if (also) also();
+                if (also)
+                    also();
             },
             sender);
     }
@@ -67,7 +69,7 @@ TEST_F(NotificationCenterTest, ASenderFilterAdmitsOnlyPostsOfThatObject) {
         Ref* posted;
         bool delivered;
     } cases[] = {
-        {nullptr, &first, true},  {nullptr, nullptr, true},   {&first, &first, true},
+        {nullptr, &first, true},  {nullptr, nullptr, true}, {&first, &first, true},
         {&first, &second, false}, {&first, nullptr, false},
     };
     for (const auto& c : cases) {
@@ -124,10 +126,10 @@ TEST_F(NotificationCenterTest, ChangesMadeDuringAPostAreSafe) {
         {"nothing", [](auto&) {}, "ABC", "ABC"},
         {"B removes itself", [](auto&) { center().removeObserver(observer('B'), "N"); }, "ABC",
          "AC"},
-        {"B removes A, already called",
-         [](auto&) { center().removeObserver(observer('A'), "N"); }, "ABC", "BC"},
-        {"B removes C, not called yet",
-         [](auto&) { center().removeAllObservers(observer('C')); }, "AB", "AB"},
+        {"B removes A, already called", [](auto&) { center().removeObserver(observer('A'), "N"); },
+         "ABC", "BC"},
+        {"B removes C, not called yet", [](auto&) { center().removeAllObservers(observer('C')); },
+         "AB", "AB"},
         {"B adds D", [](auto& t) { t.observe('D', "N"); }, "ABC", "ABCD"},
         {"B removes itself and adds itself again",
          [](auto& t) {
@@ -137,8 +139,7 @@ TEST_F(NotificationCenterTest, ChangesMadeDuringAPostAreSafe) {
          "ABC", "ACB"},
         {"B posts another name that removes C",
          [](auto& t) {
-             t.observe('E', "M", nullptr,
-                       [] { center().removeObserver(observer('C'), "N"); });
+             t.observe('E', "M", nullptr, [] { center().removeObserver(observer('C'), "N"); });
              center().post("M");
              center().removeAllObservers(observer('E'));
          },
@@ -149,7 +150,8 @@ TEST_F(NotificationCenterTest, ChangesMadeDuringAPostAreSafe) {
         bool firstPost = true;
         observe('A', "N");
         observe('B', "N", nullptr, [this, &c, &firstPost] {
-            if (firstPost) c.duringB(*this);
+            if (firstPost)
+                c.duringB(*this);
         });
         observe('C', "N");
 
@@ -160,7 +162,8 @@ TEST_F(NotificationCenterTest, ChangesMadeDuringAPostAreSafe) {
         center().post("N");
         EXPECT_EQ(calls, c.secondPost) << c.what;
 
-        for (const char& o : kObservers) center().removeAllObservers(&o);
+        for (const char& o : kObservers)
+            center().removeAllObservers(&o);
     }
 }
 
