@@ -13,7 +13,7 @@ BITMAP_FILL = (255, 250, 232, 255)
 BITMAP_EDGE = (42, 15, 69, 255)
 # Printable ASCII and the Latin-1 letters that item names could use.
 BITMAP_CHARS = [chr(c) for c in range(32, 127)] + list("ÀÁÂÄÇÈÉÊËÍÎÏÑÓÔÖÚÛÜàáâäçèéêëíîïñóôöúûü")
-TAB_SPACES = 4
+TAB_SPACES = 3
 
 APACHE_LICENSE = "/usr/share/common-licenses/Apache-2.0"
 
@@ -33,8 +33,9 @@ def bitmap_font_metrics():
 
 
 def text_width(text):
+    """Width in pixels of a line of the bitmap font, as its glyph advances add up."""
     font = bitmap_font_metrics()
-    return font.getlength(text) + 2 * BITMAP_STROKE
+    return sum(round(font.getlength(ch)) + BITMAP_STROKE for ch in text) + BITMAP_STROKE
 
 
 def build_bitmap_font():

@@ -281,7 +281,7 @@ def hud_bar():
 
 
 def items_left_plate():
-    w, h = 124, 84
+    w, h = 108, 84
     body = (
         '<defs>'
         f'<linearGradient id="rim" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{GOLD[0]}"/>'
@@ -468,8 +468,8 @@ def build():
                        ("active", "check_box_active"), ("normal_disable", "check_box_normal_disable"),
                        ("active_disable", "check_box_active_disable")):
         save_png(check_box(kind), f"{name}.png")
-    save_png(title_word("SOUND", 150, 48), "Sound.png")
-    save_png(title_word("MUSIC", 150, 48), "Music.png")
+    save_png(title_word("SOUND", 130, 44), "Sound.png")
+    save_png(title_word("MUSIC", 130, 44), "Music.png")
 
     save_png(parchment_panel(600, 640, "PAUSED", title_y=118, title_size=58), "pausedialog.png")
     save_png(parchment_panel(600, 640, "SETTINGS", title_y=118, title_size=58), "settings.png")
