@@ -6,6 +6,7 @@
 namespace engine {
 
 class AudioBackend;
+class FontRasterizer;
 class Window;
 
 // What the engine asks of the system it runs on. One platform is current at
@@ -23,6 +24,8 @@ public:
     virtual double wallClockSeconds() const = 0;
     // Opens the sound device; null with *error set when there is none.
     virtual std::unique_ptr<AudioBackend> createAudioBackend(std::string* error);
+    // Opens TrueType fonts; null when the platform cannot draw text.
+    virtual FontRasterizer* fontRasterizer() { return nullptr; }
 };
 
 }  // namespace engine

@@ -4,13 +4,17 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/headless/HeadlessWindow.h"
+#include "engine/platform/sdl/SdlFontRasterizer.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/SilentAudioBackend.h"
 
 namespace engine {
 
 HeadlessPlatform::HeadlessPlatform(double epoch, int width, int height)
-    : epoch_(epoch), width_(width), height_(height) {
+    : epoch_(epoch),
+      width_(width),
+      height_(height),
+      fonts_(std::make_unique<SdlFontRasterizer>()) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 }
 
@@ -28,5 +32,7 @@ double HeadlessPlatform::wallClockSeconds() const { return epoch_ + elapsed_; }
 std::unique_ptr<AudioBackend> HeadlessPlatform::createAudioBackend(std::string* error) {
     return std::make_unique<SilentAudioBackend>();
 }
+
+FontRasterizer* HeadlessPlatform::fontRasterizer() { return fonts_.get(); }
 
 }  // namespace engine

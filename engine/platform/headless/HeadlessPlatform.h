@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/platform/Platform.h"
 
 namespace engine {
+
+class SdlFontRasterizer;
 
 // No display, no audio device, and a virtual clock: the wall clock starts at
 // `epoch` and moves only with the frames the stage runs.
@@ -17,6 +21,8 @@ public:
     double wallClockSeconds() const override;
     // A silent backend that still tracks what plays.
     std::unique_ptr<AudioBackend> createAudioBackend(std::string* error) override;
+    // Text is drawn exactly as on the desktop, through SDL_ttf.
+    FontRasterizer* fontRasterizer() override;
 
     // The virtual clock: seconds since the start, moved on by the driver of
     // the run, frames or not.
@@ -28,6 +34,7 @@ private:
     double elapsed_ = 0;
     int width_;
     int height_;
+    std::unique_ptr<SdlFontRasterizer> fonts_;
 };
 
 }  // namespace engine

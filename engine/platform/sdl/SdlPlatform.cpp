@@ -10,6 +10,7 @@
 #include "engine/Stage.h"
 #include "engine/View.h"
 #include "engine/base/Log.h"
+#include "engine/platform/sdl/SdlFontRasterizer.h"
 #include "engine/platform/sdl/SdlMixerAudioBackend.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/services/AudioEngine.h"
@@ -22,10 +23,12 @@ SdlPlatform::SdlPlatform(Options options) : options_(options) {
         Log::writef("Cannot start SDL: %s", SDL_GetError());
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    fonts_ = std::make_unique<SdlFontRasterizer>();
 }
 
 SdlPlatform::~SdlPlatform() {
     AudioEngine::instance().end();  // closes the mixer while SDL still runs
+    fonts_.reset();
     IMG_Quit();
     if (initialised_) SDL_Quit();
 }
@@ -51,6 +54,8 @@ double SdlPlatform::wallClockSeconds() const {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
+
+FontRasterizer* SdlPlatform::fontRasterizer() { return fonts_.get(); }
 
 int SdlPlatform::run(Application& app) {
     if (!initialised_) return 1;

@@ -8,6 +8,7 @@
 namespace engine {
 
 class Application;
+class SdlFontRasterizer;
 class SdlWindow;
 
 // The desktop platform: SDL windows, the mouse as one touch, SDL finger
@@ -26,6 +27,7 @@ public:
     std::unique_ptr<Window> createWindow(const std::string& title) override;
     double wallClockSeconds() const override;
     std::unique_ptr<AudioBackend> createAudioBackend(std::string* error) override;
+    FontRasterizer* fontRasterizer() override;
 
     // Launches `app` and runs frames until the game ends or the window is
     // closed; returns the process exit code.
@@ -35,6 +37,7 @@ private:
     void handleEvents(Application& app);
 
     Options options_;
+    std::unique_ptr<SdlFontRasterizer> fonts_;
     SdlWindow* window_ = nullptr;  // owned by the view
     bool initialised_ = false;
     bool quit_ = false;
