@@ -4,7 +4,7 @@ import shutil
 
 from PIL import Image, ImageDraw, ImageFont
 
-from common import CINZEL_BOLD, LIBERATION_DIR, NODE_MODULES, OPEN_SANS_DIR, res_path, save_png
+from common import CINZEL_BOLD, LIBERATION_DIR, OPEN_SANS_DIR, res_path, save_png
 
 BITMAP_SOURCE = os.path.join(OPEN_SANS_DIR, "OpenSans-Bold.ttf")
 BITMAP_SIZE = 28

@@ -11,8 +11,8 @@ from PIL import Image, ImageDraw, ImageFilter
 import fonts
 import noto
 from atlas import write_sheet
-from common import ART_SCALE, DESIGN_H, DESIGN_W, OUT, render_svg, save_jpg, save_plist, save_png, svg_doc, xml_escape
-from scenes import H, W, Scene
+from common import ART_SCALE, DESIGN_H, render_svg, save_jpg, save_plist, save_png, svg_doc, xml_escape
+from scenes import W, Scene
 
 # Item pictures are drawn at picture resolution and shown at 1 / ART_SCALE.
 ITEM_SCALE = round(1 / ART_SCALE, 4)

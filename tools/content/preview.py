@@ -50,13 +50,13 @@ def bitmap_text(text, scale=1.0):
     import re
     lines = open(os.path.join(RESOURCES, "Futura.txt")).read().splitlines()
     page = _res("Futura.png")
-    chars, line_h, base = {}, 0, 0
+    chars, line_h = {}, 0
     for ln in lines:
         f = dict(re.findall(r'(\w+)=("[^"]*"|\S+)', ln))
         if ln.startswith("char "):
             chars[int(f["id"])] = {k: int(f[k]) for k in ("x", "y", "width", "height", "xoffset", "yoffset", "xadvance")}
         elif ln.startswith("common"):
-            line_h, base = int(f["lineHeight"]), int(f["base"])
+            line_h = int(f["lineHeight"])
     rows = text.split("\n")
     width = max(sum(chars.get(ord(c), chars[32])["xadvance"] for c in r) for r in rows) + 8
     img = Image.new("RGBA", (width, line_h * len(rows)), (0, 0, 0, 0))
@@ -84,7 +84,6 @@ def ttf_text(text, size):
 
 def play_mock(level_code, word_mode, path):
     import plistlib
-    import re
     bg = Image.open(os.path.join(RESOURCES, "levels", level_code, "background.jpg")).convert("RGBA")
     screen = Image.new("RGBA", (960, 640), (0, 0, 0, 255))
     layer = bg.resize((960, 640), Image.LANCZOS)
@@ -128,7 +127,6 @@ def end_mock(path):
     pw, ph = panel.size
     ox, oy = 480 - pw / 2, 320 - ph / 2
     _put(screen, panel, 480, 320)
-    menu = _res("LevelCompleteMenuBtn.png")
     for name, fx in (("LevelCompleteMenuBtn.png", 1 / 4.4), ("RestartBtn.png", 0.5), ("NextLevelBtn.png", 1 / 1.29)):
         _put(screen, _res(name), ox + pw * fx, oy + ph * 0.15)
     _put(screen, bitmap_text("Total Score:\t 23400\n Wrong Clicks: \t\t 2", 1.55), 960 / 3.5, 320, anchor=(0, 0.5))

@@ -7,7 +7,7 @@ import math
 import random
 
 import numpy as np
-from PIL import Image, ImageFilter
+from PIL import Image
 
 from common import render_svg, svg_doc
 
@@ -102,7 +102,6 @@ class Scene:
         else:
             fill = self.lin([(0, c1), (1, c2)])
         self.rect(0, 0, W, y1, fill)
-        self.rect(0, 0, W, y1, self.lin([(0, "#000000"), (1, "#000000")]), extra='fill-opacity="0.0"')
         # Soft light from above.
         self.rect(0, 0, W, y1, self.lin([(0, "#ffffff"), (0.6, "#ffffff"), (1, "#000000")]), extra='fill-opacity="0.10"')
 
@@ -233,8 +232,8 @@ class Scene:
             self.rect(bx, base - bh, bw, bh, c, 2)
             self.rect(bx + 3, base - bh + 8, bw - 6, 4, "#f5e6b8", 1)
             bx += bw + 2
-        if bx > x + w:
-            return
+            if bx > x + w - 20:
+                break
 
     def counter(self, x, y, w, h, top, body, doors=4):
         self.cabinet(x, y, w, h, body, doors=doors, top=top)

@@ -77,7 +77,7 @@ def paint_bathroom(s):
 
 def paint_attic(s):
     s.wall("planks", "#b98a5c", "#8a5f38", 700)
-    s.add(f'<path d="M0 0 L300 0 L0 300 Z" fill="#5c3b20"/><path d="M1440 0 L1140 0 L1440 300 Z" fill="#5c3b20"/>')
+    s.add('<path d="M0 0 L300 0 L0 300 Z" fill="#5c3b20"/><path d="M1440 0 L1140 0 L1440 300 Z" fill="#5c3b20"/>')
     s.floor("wood", "#8d6239", "#7a5330", 700)
     s.window(640, 60, 170, 170, sky=("#f7b267", "#ffe3a3"), frame="#6b4423")
     s.bookcase(60, 260, 330, 440, "#6b4423", shelves=3)

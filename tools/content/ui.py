@@ -6,7 +6,7 @@ panels with a plum frame. Every pressed picture sits 3 px lower, darker and with
 import math
 import random
 
-from PIL import Image, ImageEnhance, ImageFilter, ImageFont
+from PIL import Image, ImageEnhance, ImageFont
 
 import noto
 from common import CINZEL_BOLD, render_svg, save_jpg, save_png, svg_doc, xml_escape
