@@ -1,0 +1,106 @@
+#include "LevelIconLayer.h"
+
+#include "engine/action/EaseElasticOut.h"
+#include "engine/action/ScaleTo.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+const char* const kActivationKey = "LevelIconLayer.postponedActivate";
+constexpr uint8_t kLockOpacity = 196;
+
+}  // namespace
+
+LevelIconLayer::~LevelIconLayer() = default;
+
+LevelIconLayer* LevelIconLayer::createEmpty(Callback callback) {
+    auto* icon = new LevelIconLayer();
+    if (!icon->initWithNodes(nullptr, nullptr, nullptr, std::move(callback))) {
+        delete icon;
+        return nullptr;
+    }
+    icon->autorelease();
+    return icon;
+}
+
+LevelIconLayer* LevelIconLayer::createLevelIcon(Callback callback, const Level& level) {
+    LevelIconLayer* icon = createEmpty(std::move(callback));
+    if (!icon)
+        return nullptr;
+    icon->level = level;
+    engine::Sprite* picture = engine::Sprite::create(level.levelIcon);
+    const engine::Size size = picture->contentSize();
+    picture->setPosition(size.width / 2, size.height / 2);
+    icon->setContentSize(size);
+    icon->addChild(picture, 0);
+    return icon;
+}
+
+LevelIconLayer* LevelIconLayer::createLockedLevelIcon(Callback callback, const Level& level) {
+    LevelIconLayer* icon = createEmpty(std::move(callback));
+    if (!icon)
+        return nullptr;
+    icon->level = level;
+    engine::Sprite* picture = engine::Sprite::create(level.levelIcon);
+    engine::Sprite* lock = engine::Sprite::create("lock.png");
+    lock->setOpacity(kLockOpacity);
+    const engine::Size size = picture->contentSize();
+    const engine::Vec2 place(size.width / 2 * 0.25f, size.height * 1.1f);
+    picture->setPosition(place);
+    lock->setPosition(place);
+    icon->setContentSize(engine::Size(size.width * 0.25f, size.height * 0.25f));
+    icon->addChild(picture, 0);
+    if (level.locked)
+        icon->addChild(lock, 0);
+    return icon;
+}
+
+LevelIconLayer* LevelIconLayer::createCategoryIcon(Callback callback, const Category& category) {
+    LevelIconLayer* icon = createEmpty(std::move(callback));
+    if (!icon)
+        return nullptr;
+    engine::Sprite* picture = engine::Sprite::create(category.backgroundImage);
+    picture->setScale(0.75f);
+    const engine::Size size = picture->contentSize();
+    picture->setPosition(size.width / 2 * 0.25f, size.height * 0.6f / 4);
+    icon->setContentSize(engine::Size(size.width * 0.25f, size.height * 0.25f));
+    icon->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    icon->setPosition(0, 0);
+    icon->addChild(picture, 0);
+    return icon;
+}
+
+void LevelIconLayer::onEnter() {
+    ImageMenuItem::onEnter();
+    baseScaleX = scaleX();
+    baseScaleY = scaleY();
+}
+
+void LevelIconLayer::onExit() {
+    stopAllActions();
+    ImageMenuItem::onExit();
+}
+
+void LevelIconLayer::scaleTowards(float factor) {
+    runAction(engine::EaseElasticOut::create(
+        engine::ScaleTo::create(kPressSeconds, baseScaleX * factor, baseScaleY * factor)));
+}
+
+void LevelIconLayer::selected() {
+    ImageMenuItem::selected();
+    scaleTowards(kPressedScale);
+}
+
+void LevelIconLayer::unselected() {
+    ImageMenuItem::unselected();
+    scaleTowards(1.0f);
+}
+
+void LevelIconLayer::activate() {
+    scheduleOnce([this](float elapsed) { postponedActivate(elapsed); }, kActivationDelay,
+                 kActivationKey);
+}
+
+void LevelIconLayer::postponedActivate(float) {
+    ImageMenuItem::activate();
+}
