@@ -11,7 +11,7 @@ from PIL import Image, ImageDraw, ImageFilter
 import fonts
 import noto
 from atlas import write_sheet
-from common import ART_SCALE, DESIGN_H, render_svg, save_jpg, save_plist, save_png, svg_doc, xml_escape
+from common import ART_SCALE, DESIGN_H, render_svg, res_path, save_jpg, save_plist, save_png, svg_doc, xml_escape
 from scenes import W, Scene
 
 # Item pictures are drawn at picture resolution and shown at 1 / ART_SCALE.
@@ -272,7 +272,9 @@ def build_level(spec):
     write_sheet(list_frames, f"{folder}/list.png", f"{folder}/list.plist")
     save_plist({"objects": layout}, f"{folder}/layout.plist")
 
-    scene_img = base.copy()
+    # Previews start from the picture as shipped (decoded JPEG), so that a rebuild of one level
+    # and a rebuild of everything give the same icons and category pictures.
+    scene_img = Image.open(res_path(f"{folder}/background.jpg")).convert("RGBA")
     for pic, x, y, tilt in placed:
         paste_centered(scene_img, rotated(pic, tilt), x * ART_SCALE, (DESIGN_H - y) * ART_SCALE)
     save_png(level_icon(scene_img, spec.name), f"{folder}/icon.png")
