@@ -5,6 +5,7 @@
 #include "engine/action/MoveBy.h"
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/fx/PageTurnTransition.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/ImageMenuItem.h"
 #include "engine/ui/Menu.h"
 #include "GameManager.h"
+#include "LevelSelectionScene.h"
 #include "NodeFactory.h"
 #include "Utils.h"
 
@@ -117,7 +119,13 @@ void MainMenuScene::menuPlayCallback(engine::Ref*) {
         showCatalogueNotice();
         return;
     }
-    // Level selection arrives with the next commit of this screen.
+    // The change runs from an action, so it happens on the next frame.
+    if (engine::Node* playMenu = childByTag(kPlayMenuTag)) {
+        playMenu->runAction(engine::Sequence::create({engine::CallFunc::create([] {
+            engine::Stage::instance()->replaceScene(engine::PageTurnTransition::create(
+                1.0f, LevelSelectionScene::createScene(), false));
+        })}));
+    }
 }
 
 void MainMenuScene::menuCloseCallback(engine::Ref*) {

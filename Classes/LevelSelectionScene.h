@@ -1,0 +1,59 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
+#include "Level.h"
+
+namespace engine {
+class Ref;
+class Scene;
+}  // namespace engine
+
+class SlidingMenuGrid;
+
+// The levels of the selected category as icons in a paged grid of three
+// columns and two rows, with arrows that step through the pages and a back
+// button to the main menu. An open level leads to the difficulty screen; a
+// locked one shows "Level Locked" for about a second and changes nothing.
+class LevelSelectionScene : public engine::Layer {
+public:
+    static constexpr int kGridTag = 100;
+    static constexpr int kBackMenuTag = 2;
+    static constexpr int kLockNoticeTag = 9000;
+    static constexpr const char* kLockNoticeText = "Level Locked";
+
+    static engine::Scene* createScene();
+    static LevelSelectionScene* create();
+    bool init() override;
+    // A notice still showing leaves with the screen, so the next one may show.
+    void onExit() override;
+
+    // A level icon was tapped (the sender is its LevelIconLayer).
+    void levelSelected(engine::Ref* sender);
+    // The arrows step the screen's own page counter, which swipes do not change.
+    void menuLevelNext(engine::Ref* sender);
+    void menuLevelPrev(engine::Ref* sender);
+    // Empties the catalogue (the next play reads it again) and returns to the main menu.
+    void menuBacktoCategory(engine::Ref* sender);
+
+    // Not bound to any control.
+    void menuCallBack(engine::Ref* sender);
+    void MenuSelectionHandler(engine::Ref* sender);
+    // An alternative layout: three rows of five lock-mark icons in `size`.
+    void LoadLevel(engine::Size size);
+
+    SlidingMenuGrid* grid = nullptr;
+    int pageCounter = 1;
+    std::vector<Level> levels;
+    Level editorLevel;
+
+    // True while a "Level Locked" notice is on screen.
+    static bool lockNoticeShowing;
+
+private:
+    // False once this screen has asked for another one: late taps are ignored.
+    bool isStillShowing() const;
+    void showLockNotice();
+};
