@@ -263,11 +263,12 @@ def build_level(spec):
         icon, name = spec.items[idx]
         x = int(round(cx / ART_SCALE))
         y = int(round(DESIGN_H - cy / ART_SCALE))
+        angle = round(math.radians(slot.tilt), 4)
         layout[f"F-{name}"] = {"ItemName": name, "X": x, "Y": y, "Scale": ITEM_SCALE,
-                               "Angle": round(math.radians(slot.tilt), 4), "Item Code": n + 1}
+                               "Angle": angle, "Item Code": n + 1}
         find_frames.append((f"F-{name}", pic))
         list_frames.append((f"O-{name}", list_picture(icon)))
-        placed.append((pic, x, y, slot.tilt))
+        placed.append((pic, x, y, math.degrees(angle)))
     write_sheet(find_frames, f"{folder}/find.png", f"{folder}/find.plist")
     write_sheet(list_frames, f"{folder}/list.png", f"{folder}/list.plist")
     save_plist({"objects": layout}, f"{folder}/layout.plist")
