@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -12,6 +14,10 @@ public:
     bool init() override;
     // True for the scenes that stand between two others while they change hands.
     virtual bool isTransition() const { return false; }
+    // The name the scene is reported under: its own name if it has one, else
+    // the class name of the layer that makes it (its first child), else its
+    // own class name.
+    std::string reportedName() const;
 
 protected:
     Scene() = default;

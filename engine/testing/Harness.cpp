@@ -1,10 +1,7 @@
 #include "engine/testing/Harness.h"
 
-#include <cxxabi.h>
-
 #include <cmath>
 #include <cstdlib>
-#include <typeinfo>
 
 #include "engine/Application.h"
 #include "engine/Stage.h"
@@ -16,19 +13,6 @@
 #include "engine/scene/Scene.h"
 
 namespace engine {
-namespace {
-
-std::string demangledClassName(const Node& node) {
-    const char* raw = typeid(node).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
-    std::string name = (status == 0 && demangled) ? demangled : raw;
-    std::free(demangled);
-    const auto colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
-}
-
-}  // namespace
 
 Harness::Options::Options() : epoch(HeadlessPlatform::kDefaultEpoch) {}
 
@@ -54,14 +38,7 @@ Harness::~Harness() {
     Platform::setCurrent(nullptr);
 }
 
-std::string Harness::sceneName(const Scene* scene) {
-    if (!scene) return {};
-    if (!scene->name().empty()) return scene->name();
-    for (const Node* child : scene->children()) {
-        return demangledClassName(*child);
-    }
-    return demangledClassName(*scene);
-}
+std::string Harness::sceneName(const Scene* scene) { return scene ? scene->reportedName() : ""; }
 
 bool Harness::boot(Application& app) {
     app_ = &app;
@@ -107,6 +84,11 @@ void Harness::drag(Vec2 from, Vec2 to, double seconds) {
         move(from + (to - from) * f);
     }
     release(to);
+}
+
+void Harness::key(const KeyPress& press) {
+    Stage::instance()->queueKey(press);
+    runFrame();
 }
 
 void Harness::enterBackground() {
