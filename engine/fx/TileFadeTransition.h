@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/fx/Transition.h"
+
+namespace engine {
+
+// The outgoing scene breaks into a grid of tiles that shrink and fade in
+// order of their distance from the bottom-left corner, uncovering the
+// incoming scene.
+class TileFadeTransition final : public Transition {
+public:
+    // Null (with a log line) when `incoming` is null or on the stage already.
+    static TileFadeTransition* create(float duration, Scene* incoming);
+    const char* typeName() const override { return "tileFade"; }
+
+protected:
+    void compose(TransitionCanvas& canvas, float progress) override;
+
+private:
+    TileFadeTransition() = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,197 @@
+#include "engine/fx/Transition.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/base/EventLog.h"
+#include "engine/base/Log.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/Stage.h"
+#include "engine/View.h"
+
+namespace engine {
+namespace {
+
+// Frames of float time seldom add up to the duration exactly.
+constexpr float kEndTolerance = 1e-4f;
+constexpr Color4B kBackdrop{0, 0, 0, 255};
+
+// The render target that the transition being drawn draws into (null: the
+// screen), so that a transition can be drawn inside another one.
+RenderTarget* currentTarget = nullptr;
+
+}  // namespace
+
+Transition::Transition() = default;
+Transition::~Transition() = default;
+
+bool Transition::initWithDuration(float duration, Scene* incoming) {
+    if (!Scene::init()) {
+        return false;
+    }
+    Stage* stage = Stage::instance();
+    if (!incoming) {
+        Log::writef("%s transition: refused a null incoming scene", typeName());
+        return false;
+    }
+    if (incoming->isRunning() || incoming == stage->runningScene()) {
+        Log::writef("%s transition: refused an incoming scene that is on the stage already",
+                    typeName());
+        return false;
+    }
+    duration_ = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
+    incoming_ = incoming;
+    outgoing_ = stage->runningScene();
+    return true;
+}
+
+float Transition::progress() const {
+    if (duration_ <= 0) {
+        return 1;
+    }
+    return std::clamp(elapsed_ / duration_, 0.0f, 1.0f);
+}
+
+void Transition::onEnter() {
+    Scene::onEnter();
+    EventLog::record("transition", {{"type", std::string(typeName())},
+                                    {"duration", static_cast<double>(duration_)},
+                                    {"to", incoming_->reportedName()}});
+    if (!incoming_->isRunning()) {
+        incoming_->onEnter();
+    }
+    if (outgoing_ && outgoing_->isRunning()) {
+        outgoing_->onExitTransitionDidStart();
+    }
+    scheduleUpdate();
+}
+
+void Transition::update(float dt) {
+    if (finished_) {
+        return;
+    }
+    elapsed_ += dt;
+    if (elapsed_ + kEndTolerance >= duration_) {
+        finish();
+    }
+}
+
+void Transition::finish() {
+    finished_ = true;
+    elapsed_ = duration_;
+    unscheduleUpdate();
+    if (outgoing_) {
+        RefPtr<Scene> leaving = std::move(outgoing_);
+        if (leaving->isRunning()) {
+            leaving->onExit();
+        }
+        leaving->cleanup();
+    }  // released here
+    // Hand over, unless the stage has moved on or another change is pending.
+    Stage* stage = Stage::instance();
+    if (stage->runningScene() == this && !stage->pendingScene()) {
+        handedOver_ = true;
+        stage->replaceScene(incoming_.get());
+    }
+}
+
+void Transition::onExit() {
+    Scene::onExit();
+    if (handedOver_) {
+        incoming_->onEnterTransitionDidFinish();
+        return;
+    }
+    // Replaced before the hand-over: neither scene stays on the stage.
+    if (incoming_->isRunning()) {
+        incoming_->onExitTransitionDidStart();
+        incoming_->onExit();
+    }
+    if (outgoing_ && outgoing_->isRunning()) {
+        outgoing_->onExit();
+    }
+}
+
+void Transition::cleanup() {
+    Scene::cleanup();
+    if (handedOver_) {
+        return;
+    }
+    incoming_->cleanup();
+    if (outgoing_) {
+        outgoing_->cleanup();
+    }
+}
+
+bool Transition::prepareTargets(Size pixelSize) {
+    if (targetsFailed_) {
+        return false;
+    }
+    const int width = static_cast<int>(std::lround(pixelSize.width));
+    const int height = static_cast<int>(std::lround(pixelSize.height));
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    if (outgoingTarget_ && outgoingTarget_->width() == width &&
+        outgoingTarget_->height() == height) {
+        return true;
+    }
+    RenderDevice& device = Stage::instance()->view()->device();
+    outgoingTarget_ = device.createRenderTarget(width, height);
+    incomingTarget_ = device.createRenderTarget(width, height);
+    if (!outgoingTarget_ || !incomingTarget_) {
+        Log::writef(
+            "%s transition: cannot make render targets of %d x %d pixels; "
+            "the incoming scene shows without the effect",
+            typeName(), width, height);
+        outgoingTarget_.reset();
+        incomingTarget_.reset();
+        targetsFailed_ = true;
+        return false;
+    }
+    return true;
+}
+
+void Transition::drawInto(RenderTarget* target, Scene* scene, RenderQueue& queue,
+                          const Affine& transform) {
+    RenderDevice& device = queue.device();
+    RenderTarget* enclosing = currentTarget;
+    currentTarget = target;
+    device.setTarget(target);
+    device.setClip(nullptr);
+    device.clear(kBackdrop);
+    if (scene) {
+        scene->visit(queue, transform);
+    }
+    queue.flush();
+    currentTarget = enclosing;
+}
+
+void Transition::visit(RenderQueue& queue, const Affine& parentTransform) {
+    View* view = Stage::instance()->view();
+    if (!isVisible() || !view) {
+        return;
+    }
+    queue.flush();
+    const Size pixels = view->frameSize();
+    if (!prepareTargets(pixels)) {
+        incoming_->visit(queue, parentTransform);
+        return;
+    }
+    drawInto(outgoingTarget_.get(), outgoing_.get(), queue, parentTransform);
+    drawInto(incomingTarget_.get(), incoming_.get(), queue, parentTransform);
+
+    RenderDevice& device = queue.device();
+    device.setTarget(currentTarget);
+    device.clear(kBackdrop);
+    TransitionCanvas canvas(queue, parentTransform, Stage::instance()->windowSize(), pixels,
+                            outgoing_ ? outgoingTarget_.get() : nullptr, incomingTarget_.get());
+    // The effect stays inside the design area (off the letterbox bars).
+    queue.pushClip(parentTransform.apply(canvas.designRect()));
+    compose(canvas, progress());
+    queue.popClip();
+    queue.flush();
+}
+
+}  // namespace engine
