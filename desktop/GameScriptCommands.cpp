@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "GameManager.h"
+#include "GameScene.h"
 #include "Item.h"
 #include "engine/Stage.h"
 #include "engine/base/EventLog.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"
+#include "engine/ui/ScrollView.h"
 
 namespace {
 
@@ -21,6 +23,60 @@ double asShortestDouble(float value) {
     auto [end, ec] = std::to_chars(text, text + sizeof text, value);
     *end = '\0';
     return std::strtod(text, nullptr);
+}
+
+// The play layer of the running play scene, or null.
+GameScene* runningPlayLayer() {
+    engine::Scene* scene = engine::Stage::instance()->runningScene();
+    if (!scene || scene->children().empty()) return nullptr;
+    auto* view = dynamic_cast<engine::ScrollView*>(scene->children().front());
+    if (!view || !view->container()) return nullptr;
+    for (engine::Node* child : view->container()->children()) {
+        if (auto* layer = dynamic_cast<GameScene*>(child)) return layer;
+    }
+    return nullptr;
+}
+
+// Where an item is drawn now: the centre of its picture, in design units.
+engine::Vec2 drawnCentre(const Item* item) {
+    const engine::Size size = item->contentSize();
+    return item->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+// Taps entry `index` of the find list where it is drawn; first pans the
+// picture, as a player would, until the item is inside the visible view.
+bool findEntry(engine::Harness& harness, size_t index, std::string* error) {
+    GameScene* layer = runningPlayLayer();
+    if (!layer) {
+        *error = "no play is running";
+        return false;
+    }
+    const auto& findList = GameManager::instance()->selectedLevel.findList;
+    if (index >= findList.size()) {
+        *error = "the find list has " + std::to_string(findList.size()) + " entries";
+        return false;
+    }
+    Item* item = findList[index];
+    engine::ScrollView* view = layer->scrollView;
+    const engine::Size window = engine::Stage::instance()->windowSize();
+    auto visible = [&](engine::Vec2 p) {
+        return view->isInsideView(p) && p.x >= 0 && p.y >= 0 && p.x <= window.width &&
+               p.y <= window.height;
+    };
+    for (int attempt = 0; attempt < 6 && !visible(drawnCentre(item)); ++attempt) {
+        // Drag from the middle of what is on screen towards it, slowly enough
+        // not to glide, then wait for the picture to settle.
+        const engine::Vec2 middle(window.width / 2, (120 + window.height) / 2);
+        harness.drag(middle, middle + (middle - drawnCentre(item)), 0.5);
+        for (int frame = 0; frame < 600 && view->isGliding(); ++frame) harness.runFrame();
+    }
+    const engine::Vec2 target = drawnCentre(item);
+    if (!visible(target)) {
+        *error = "the item cannot be brought into view";
+        return false;
+    }
+    harness.tap(target);
+    return true;
 }
 
 void recordState() {
@@ -47,12 +103,25 @@ void recordState() {
         {"waiting", static_cast<int64_t>(level.waitingItems.size())},
         {"items", static_cast<int64_t>(level.itemList.size())},
     };
+    if (const GameScene* layer = runningPlayLayer()) {
+        fields.emplace_back("paused", layer->paused);
+        fields.emplace_back("scrolldetected", static_cast<int64_t>(GameScene::scrolldetected));
+    }
     engine::EventLog::record("state", std::move(fields));
 }
 
 }  // namespace
 
-void addGameScriptCommands(engine::ScriptRunner& runner) {
+void addGameScriptCommands(engine::ScriptRunner& runner, engine::Harness& harness) {
+    runner.addCommand("find", engine::ScriptRunner::Command{
+                                  1, 1, 1, [&harness](const auto& line, std::string* error) {
+                                      const double k = *engine::Script::number(line, 0);
+                                      if (k < 0 || k != static_cast<double>(static_cast<size_t>(k))) {
+                                          *error = "the entry is a whole number from 0";
+                                          return false;
+                                      }
+                                      return findEntry(harness, static_cast<size_t>(k), error);
+                                  }});
     runner.addCommand("state", engine::ScriptRunner::Command{0, 0, 0, [](const auto&, std::string*) {
                                                                  recordState();
                                                                  return true;

@@ -16,6 +16,7 @@
 #include "DesktopAnalytics.h"
 #include "DesktopHost.h"
 #include "GameScriptCommands.h"
+#include "StartOptions.h"
 #include "engine/Stage.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
@@ -38,7 +39,17 @@ struct Options {
     std::string resources;
     std::string dataDir;
     std::vector<std::string> hostLacks;
+    std::vector<int> play;
+    StartOptions start;
 };
+
+// Applies the start options after launch; reports a refusal on stderr.
+bool startWhereAsked(const Options& options) {
+    std::string error;
+    if (applyStartOptions(options.start, &error)) return true;
+    std::fprintf(stderr, "glimmerfind: %s\n", error.c_str());
+    return false;
+}
 
 // The folder of the running executable; relative search entries start there.
 std::string executableFolder(const char* argv0) {
@@ -93,9 +104,10 @@ int runHeadless(const Options& options, AppDelegate& app) {
         return 2;
     }
     engine::ScriptRunner runner(harness, options.out);
-    addGameScriptCommands(runner);
+    addGameScriptCommands(runner, harness);
     std::string error;
     harness.boot(app);
+    if (!startWhereAsked(options)) return 2;
     if (!runner.run(script, &error)) {
         std::fprintf(stderr, "glimmerfind: %s\n", error.c_str());
         return 2;
@@ -124,10 +136,18 @@ int main(int argc, char** argv) {
                    "default the XDG data and state folders");
     cli.add_option("--host-lacks", options.hostLacks,
                    "Behave as a host without this method (e.g. showAdPopup); repeatable");
+    cli.add_option("--play", options.play,
+                   "Start a play at once: CATEGORY LEVEL DIFFICULTY(0 easy, 1 hard) MODE(0 picture, "
+                   "1 word), numbers from 0")
+        ->expected(4);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
+    }
+    if (options.play.size() == 4) {
+        options.start.play = std::array<int, 4>{options.play[0], options.play[1], options.play[2],
+                                                options.play[3]};
     }
     if (options.headless && options.script.empty()) {
         std::fprintf(stderr, "glimmerfind: --headless needs --script FILE\n");
@@ -161,5 +181,5 @@ int main(int argc, char** argv) {
         return runHeadless(options, app);
     }
     engine::SdlPlatform platform(engine::SdlPlatform::Options{});
-    return platform.run(app);
+    return platform.run(app, [&options] { return startWhereAsked(options); });
 }

@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "DesktopHost.h"
-#include "GameManager.h"
-#include "Item.h"
-#include "LevelData.h"
-#include "engine/Stage.h"
 #include "engine/base/RefPtr.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/services/HostBridge.h"
+#include "engine/Stage.h"
+#include "GameManager.h"
+#include "Item.h"
+#include "LevelData.h"
 #include "tests/support/StageFixture.h"
 
 namespace {
@@ -38,7 +38,8 @@ protected:
 
     std::vector<std::string> logLines() const {
         std::vector<std::string> lines;
-        for (const auto& e : harness->events().eventsOfKind("log")) lines.push_back(e.text("text"));
+        for (const auto& e : harness->events().eventsOfKind("log"))
+            lines.push_back(e.text("text"));
         return lines;
     }
     bool logged(const std::string& part) const {
@@ -57,7 +58,8 @@ protected:
     }
     static std::vector<std::string> names(const std::vector<Item*>& items) {
         std::vector<std::string> result;
-        for (const Item* i : items) result.push_back(i->itemName);
+        for (const Item* i : items)
+            result.push_back(i->itemName);
         return result;
     }
 
@@ -132,7 +134,8 @@ class PenaltyTest : public GameManagerTest, public ::testing::WithParamInterface
 TEST_P(PenaltyTest, ChargesOneWrongClickAndSomeSecondsPerTap) {
     gm->difficulty = GetParam().difficulty;
     gm->remainingTime = 2;
-    for (int i = 0; i < GetParam().taps; ++i) gm->GivePenelty();
+    for (int i = 0; i < GetParam().taps; ++i)
+        gm->GivePenelty();
     EXPECT_EQ(gm->wrongClicks, GetParam().taps);
     EXPECT_EQ(gm->remainingTime, 2 - GetParam().timeLost) << "the time may go below 0";
 }
@@ -148,13 +151,16 @@ TEST_F(GameManagerTest, SelectNextLevelWrapsAcrossCategoriesAndBackToTheFirst) {
     std::vector<std::string> visited;
     for (int i = 0; i < 4; ++i) {
         gm->SelectNextLevel();
-        visited.push_back(gm->selectedLevel.levelName + "@" + std::to_string(gm->selectedCategoryIndex) +
-                          "." + std::to_string(gm->selectedLevelIndex));
+        visited.push_back(gm->selectedLevel.levelName + "@" +
+                          std::to_string(gm->selectedCategoryIndex) + "." +
+                          std::to_string(gm->selectedLevelIndex));
     }
-    EXPECT_EQ(visited, (std::vector<std::string>{"Attic@0.1", "Cellar@0.2", "Pond@1.0", "Kitchen@0.0"}));
+    EXPECT_EQ(visited,
+              (std::vector<std::string>{"Attic@0.1", "Cellar@0.2", "Pond@1.0", "Kitchen@0.0"}));
     EXPECT_TRUE(gm->selectedLevel.itemList.empty());
     std::vector<std::string> events;
-    for (const auto& e : harness->events().eventsOfKind("analytics")) events.push_back(e.text("event"));
+    for (const auto& e : harness->events().eventsOfKind("analytics"))
+        events.push_back(e.text("event"));
     EXPECT_EQ(events, (std::vector<std::string>{"Attic", "Cellar", "Pond", "Kitchen"}))
         << "the next level is taken even when it is locked";
 }
@@ -188,8 +194,10 @@ TEST_F(GameManagerTest, ALayoutFileGivesItsItemsAndSkipsBrokenEntries) {
     EXPECT_EQ(items[0]->position(), engine::Vec2(100, 200)) << "100.9 is truncated";
     EXPECT_FLOAT_EQ(items[3]->itemScale, 1.3f);
     EXPECT_FLOAT_EQ(items[3]->itemAngle, 0.3f);
-    EXPECT_TRUE(logged("levels/a1/layout.plist: item \"F-Broken\": missing the key \"Scale\"; skipped"));
-    EXPECT_TRUE(logged("levels/a1/layout.plist: item \"F-Missing\": no sprite frame of that name; skipped"));
+    EXPECT_TRUE(
+        logged("levels/a1/layout.plist: item \"F-Broken\": missing the key \"Scale\"; skipped"));
+    EXPECT_TRUE(logged(
+        "levels/a1/layout.plist: item \"F-Missing\": no sprite frame of that name; skipped"));
 }
 
 TEST_F(GameManagerTest, OnHardHalfTheItemsAreAskedForThreeAtATime) {
@@ -289,7 +297,8 @@ TEST_F(GameManagerTest, GatedSoundsFollowTheSoundSwitch) {
     gm->PlayWrongSound();
     std::vector<std::string> played;
     for (const auto& e : harness->events().eventsOfKind("audio")) {
-        if (e.text("call") == "playEffect") played.push_back(e.text("file"));
+        if (e.text("call") == "playEffect")
+            played.push_back(e.text("file"));
     }
     EXPECT_EQ(played, (std::vector<std::string>{"Click.mp3", "correct.mp3", "wrong.mp3"}));
 }

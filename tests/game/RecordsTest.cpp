@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "Category.h"
-#include "Item.h"
-#include "Level.h"
-#include "engine/Stage.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/Stage.h"
+#include "Item.h"
+#include "Level.h"
 #include "tests/support/StageFixture.h"
 
 namespace {

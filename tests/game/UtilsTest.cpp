@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "Utils.h"
 #include "engine/scene/Node.h"
 #include "tests/support/StageFixture.h"
+#include "Utils.h"
 
 namespace {
 
@@ -48,12 +48,12 @@ TEST_P(ReplaceAllTest, ReplacesEveryOccurrenceWithoutSearchingInsertedText) {
     EXPECT_EQ(ReplaceAll(c.text, c.from, c.to), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllTest,
-                         ::testing::Values(ReplaceCase{" a.png -  b.png.png - ", ".png", "", " a -  b - "},
-                                           ReplaceCase{"aa", "a", "aa", "aaaa"},
-                                           ReplaceCase{"none here", "x", "y", "none here"},
-                                           ReplaceCase{"", "a", "b", ""},
-                                           ReplaceCase{"abcabc", "abc", "", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplaceAllTest,
+    ::testing::Values(ReplaceCase{" a.png -  b.png.png - ", ".png", "", " a -  b - "},
+                      ReplaceCase{"aa", "a", "aa", "aaaa"},
+                      ReplaceCase{"none here", "x", "y", "none here"},
+                      ReplaceCase{"", "a", "b", ""}, ReplaceCase{"abcabc", "abc", "", ""}));
 
 using UtilsScaleTest = testsupport::StageFixture;
 

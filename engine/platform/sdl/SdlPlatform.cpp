@@ -57,7 +57,7 @@ double SdlPlatform::wallClockSeconds() const {
 
 FontRasterizer* SdlPlatform::fontRasterizer() { return fonts_.get(); }
 
-int SdlPlatform::run(Application& app) {
+int SdlPlatform::run(Application& app, const std::function<bool()>& afterLaunch) {
     if (!initialised_) return 1;
     Platform::setCurrent(this);
     Stage* stage = Stage::instance();
@@ -65,6 +65,10 @@ int SdlPlatform::run(Application& app) {
     if (!stage->view()) {
         Log::write("No view to show the game in; ending");
         return 1;
+    }
+    if (afterLaunch && !afterLaunch()) {
+        stage->shutdown();
+        return 2;
     }
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();

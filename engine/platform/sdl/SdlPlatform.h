@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,9 +30,10 @@ public:
     std::unique_ptr<AudioBackend> createAudioBackend(std::string* error) override;
     FontRasterizer* fontRasterizer() override;
 
-    // Launches `app` and runs frames until the game ends or the window is
-    // closed; returns the process exit code.
-    int run(Application& app);
+    // Launches `app`, calls `afterLaunch` (which may refuse with false), and
+    // runs frames until the game ends or the window is closed; returns the
+    // process exit code.
+    int run(Application& app, const std::function<bool()>& afterLaunch = nullptr);
 
 private:
     void handleEvents(Application& app);

@@ -1,0 +1,184 @@
+#include "GameScene.h"
+
+#include "GameManager.h"
+#include "HudLayer.h"
+#include "Item.h"
+#include "LevelEndScene.h"
+#include "NodeFactory.h"
+#include "Utils.h"
+#include "engine/Stage.h"
+#include "engine/action/CallFunc.h"
+#include "engine/action/DelayTime.h"
+#include "engine/action/FadeOut.h"
+#include "engine/action/MoveBy.h"
+#include "engine/action/ScaleBy.h"
+#include "engine/action/ScaleTo.h"
+#include "engine/action/Sequence.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ShrinkGrowTransition.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchListener.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/NotificationCenter.h"
+#include "engine/ui/ScrollView.h"
+
+int GameScene::scrolldetected = 0;
+
+namespace {
+constexpr float kDegreesPerRadian = 57.29578f;
+constexpr float kHudHeight = 120;
+}  // namespace
+
+engine::Scene* GameScene::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    scene->setName("GameScene");
+    GameScene* layer = GameScene::create();
+    HudLayer* hud = HudLayer::create();
+    if (!layer || !hud) return scene;
+    const engine::Size window = Utils::windowSize();
+    auto* view = engine::ScrollView::create(engine::Size(window.width, window.height - kHudHeight));
+    view->setDirection(engine::ScrollView::Direction::Both);
+    view->setPosition(0, kHudHeight);
+    view->setBounceable(false);
+    view->setZoomScale(2.0f);
+    view->setDelegate(layer);
+    hud->gameScene = layer;
+    layer->scrollView = view;
+    view->addChild(layer);
+    scene->addChild(view);
+    // Clamped to the view's zoom limits; it still reports a zoom and a scroll,
+    // so the play starts with the scroll flag set.
+    view->setZoomScale(2.0f);
+    scene->addChild(hud);
+    layer->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(1.0f), engine::MoveBy::create(1.75f, engine::Vec2(0, -kHudHeight)),
+         engine::MoveBy::create(1.75f, engine::Vec2(0, kHudHeight)), engine::CallFunc::create(nullptr)}));
+    GameManager::instance()->timeUp = false;
+    return scene;
+}
+
+GameScene* GameScene::create() { return createInitialised<GameScene>(); }
+
+bool GameScene::init() {
+    if (!Layer::init()) return false;
+    engine::Stage* stage = engine::Stage::instance();
+    const engine::Vec2 origin = stage->visibleOrigin();
+    const engine::Size window = Utils::windowSize();
+    GameManager* gm = GameManager::instance();
+
+    if (gm->musicOn) {
+        auto& audio = engine::AudioEngine::instance();
+        audio.preloadBackgroundMusic("music.mp3");
+        if (!audio.isBackgroundMusicPlaying()) audio.playBackgroundMusic("music.mp3", false);
+    }
+    gm->LoadLevelItems();
+    const Level level = gm->GetSelectedLevel();
+
+    engine::Sprite* background = engine::Sprite::create(level.backgroundName);
+    background->setPosition(window.width / 2 + origin.x, window.height / 2 + origin.y);
+    Utils::scaleSprite(background);
+    addChild(background, 0);
+
+    engine::Node* effects = engine::Node::create();
+    effects->setTag(kEffectsTag);
+    for (size_t i = 0; i < level.itemList.size(); ++i) {
+        Item* item = level.itemList[i];
+        item->setTag(kFirstItemTag + static_cast<int>(i));
+        item->setScale(item->itemScale);
+        item->setRotation(item->itemAngle * kDegreesPerRadian);
+        item->setBlendMode(engine::BlendMode::Normal);
+        addChild(item, item->localZOrder());
+    }
+    addChild(effects, 2);
+
+    // Never swallows: the scroll view under it still pans the picture.
+    auto* listener = engine::TouchListener::create();
+    listener->onTouchBegan = [](engine::Touch*) { return true; };
+    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
+    stage->eventDispatcher().addListener(listener, this);
+
+    schedule([this](float dt) { checkLevelEnd(dt); }, 1.0f, "checkLevelEnd");
+
+    engine::Sprite* wrong = engine::Sprite::create("wrong.png");
+    wrong->setTag(kWrongMarkTag);
+    wrong->setVisible(false);
+    addChild(wrong, 0);
+
+    setAnchorPoint(engine::Vec2(0, 0));
+    return true;
+}
+
+void GameScene::scrollViewDidScroll(engine::ScrollView*) { scrolldetected = 1; }
+
+void GameScene::scrollViewDidZoom(engine::ScrollView*) {}
+
+void GameScene::onTouchEnded(engine::Touch* touch) {
+    if (paused) {
+        scrolldetected = 0;
+        return;
+    }
+    const engine::Vec2 location = touch->location();
+    GameManager* gm = GameManager::instance();
+    // In child order; the first wanted item under the finger wins.
+    const auto children = this->children();
+    for (engine::Node* child : children) {
+        const engine::Vec2 p = convertToNodeSpace(location);
+        const int tag = child->tag();
+        if (!child->boundingBox().containsPoint(p) || tag < kFirstItemTag || tag > kLastItemTag) {
+            continue;
+        }
+        auto* item = dynamic_cast<Item*>(child);
+        if (item && gm->RemoveItemFromList(item)) {
+            foundItem(item, p);
+            return;
+        }
+    }
+    const engine::Vec2 p = convertToNodeSpace(location);
+    if (p.y > 0 && scrolldetected == 0) wrongTap(p);
+    scrolldetected = 0;
+}
+
+void GameScene::foundItem(Item* item, engine::Vec2 point) {
+    item->runAction(engine::Sequence::create(
+        {engine::ScaleBy::create(0.455f, 1.411f), engine::FadeOut::create(0.7f),
+         engine::ScaleBy::create(0.25f, 0.5f),
+         engine::CallFunc::create([item] { item->removeFromParent(true); })}));
+    GameManager::instance()->PlayCorrectSound();
+    engine::NotificationCenter::instance().post("ItemFound", this);
+    auto* sparkle = engine::ParticleSystem::create("starteffect.plist");
+    sparkle->setScale(0.55f);
+    sparkle->setPosition(point);
+    childByTag(kEffectsTag)->addChild(sparkle);
+}
+
+void GameScene::wrongTap(engine::Vec2 point) {
+    engine::Node* mark = childByTag(kWrongMarkTag);
+    mark->setPosition(point);
+    GameManager* gm = GameManager::instance();
+    gm->PlayWrongSound();
+    gm->GivePenelty();
+    mark->setVisible(true);
+    mark->runAction(engine::Sequence::create({engine::ScaleTo::create(0.15f, 1.111f),
+                                              engine::ScaleTo::create(0.15f, 0.889f),
+                                              engine::CallFunc::create([mark] { mark->setVisible(false); })}));
+}
+
+void GameScene::checkLevelEnd(float) {
+    if (paused) return;
+    GameManager* gm = GameManager::instance();
+    if (gm->remainingTime < 0 && !gm->timeUp) {
+        gm->timeUp = true;
+        switchToLevelEnd();
+    }
+    if (!switched_ && gm->TotalItemsRemaining() <= 0) switchToLevelEnd();
+}
+
+void GameScene::switchToLevelEnd() {
+    if (switched_) return;
+    switched_ = true;
+    engine::Stage::instance()->replaceScene(
+        engine::ShrinkGrowTransition::create(1.0f, LevelEndScene::createScene()));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/scene/Layer.h"
+#include "engine/ui/ScrollViewDelegate.h"
+
+namespace engine {
+class Scene;
+class ScrollView;
+class Sprite;
+class Touch;
+}  // namespace engine
+
+// The play layer: the level picture with its items, inside the play scene's
+// scroll view. A tap that ends on it finds a wanted item or is judged a wrong
+// tap; once a second it checks whether the play is over.
+class GameScene : public engine::Layer, public engine::ScrollViewDelegate {
+public:
+    // The play scene: the scroll view holding a new play layer, with the
+    // heads-up layer over it. The only way a play scene is made.
+    static engine::Scene* createScene();
+    static GameScene* create();
+    bool init() override;
+
+    void scrollViewDidScroll(engine::ScrollView* view) override;
+    void scrollViewDidZoom(engine::ScrollView* view) override;
+
+    // The touch handling: a find, a wrong tap, or nothing.
+    void onTouchEnded(engine::Touch* touch);
+    // The once-a-second check: time up, or nothing left to find.
+    void checkLevelEnd(float dt);
+
+    // True while the pause dialog holds the play.
+    bool paused = false;
+    // The play scene's scroll view (owned by the scene).
+    engine::ScrollView* scrollView = nullptr;
+
+    // Set by every scroll report; read and cleared by the touch handling, so a
+    // drag is never judged a wrong tap. Shared by all play layers.
+    static int scrolldetected;
+
+    static constexpr int kFirstItemTag = 2000;
+    static constexpr int kLastItemTag = 2199;
+    static constexpr int kWrongMarkTag = 8501;
+    static constexpr int kEffectsTag = 5394;
+
+private:
+    void foundItem(class Item* item, engine::Vec2 point);
+    void wrongTap(engine::Vec2 point);
+    void switchToLevelEnd();
+
+    bool switched_ = false;
+};

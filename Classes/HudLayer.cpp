@@ -1,0 +1,296 @@
+#include "HudLayer.h"
+
+#include <cstdlib>
+
+#include "GameManager.h"
+#include "GameScene.h"
+#include "Item.h"
+#include "ItemListView.h"
+#include "MainMenuScene.h"
+#include "NodeFactory.h"
+#include "Utils.h"
+#include "engine/Stage.h"
+#include "engine/action/CallFunc.h"
+#include "engine/action/ScaleBy.h"
+#include "engine/action/Sequence.h"
+#include "engine/fx/CrossFadeTransition.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/NotificationCenter.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ImageMenuItem.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/ScrollView.h"
+
+int HudLayer::hintCounter = 0;
+
+namespace {
+
+// The word an item stands for in the list: its frame name without the "F-".
+std::string wordOf(const Item* item) {
+    return item->frameName.size() > 2 ? item->frameName.substr(2) : std::string();
+}
+
+}  // namespace
+
+HudLayer* HudLayer::create() { return createInitialised<HudLayer>(); }
+
+bool HudLayer::init() {
+    if (!Layer::init()) return false;
+    const engine::Vec2 origin = engine::Stage::instance()->visibleOrigin();
+    const engine::Size window = Utils::windowSize();
+    const float W = window.width, H = window.height;
+    GameManager* gm = GameManager::instance();
+
+    hintItem = engine::ImageMenuItem::create("Hint.png", "Hint1.png", "HintD.png", this,
+                                             &HudLayer::menuHintCallback);
+    const engine::Size hint = hintItem->contentSize();
+    hintItem->setPosition(W - hint.width / 1.5f, origin.y + hint.height / 2);
+    auto* pauseItem =
+        engine::ImageMenuItem::create("PauseMenu.png", "PauseMenu1.png", this, &HudLayer::pauseCallback);
+    const engine::Size pause = pauseItem->contentSize();
+    pauseItem->setPosition(pause.width / 1.5f, origin.y + pause.height / 2);
+    hudMenu = engine::Menu::create({hintItem});
+    hudMenu->addChild(pauseItem);
+    hudMenu->setPosition(0, 0);
+    addChild(hudMenu, 1);
+
+    zoomInItem = engine::ImageMenuItem::create("ZoomIn.png", "ZoomIn.png", this, &HudLayer::zoomIn);
+    zoomOutItem = engine::ImageMenuItem::create("ZoomOut.png", "ZoomOut.png", this, &HudLayer::zoomOut);
+    zoomInItem->setPosition(50, 50);
+    zoomOutItem->setPosition(50, 50);
+    zoomOutItem->setVisible(false);
+    auto* zoomMenu = engine::Menu::create({zoomInItem});
+    zoomMenu->addChild(zoomOutItem, 0);
+    zoomMenu->setPosition(W - 90, 105);
+    addChild(zoomMenu, 15);
+
+    schedule([this](float dt) { countdownTick(dt); }, 1.0f, "countdown");
+
+    auto* panel = engine::Sprite::create("itemslist.png");
+    panel->setPosition(W / 2, 65);
+    addChild(panel, 0);
+    auto* plate = engine::Sprite::create("itemsleft.png");
+    plate->setPosition(W / 1.3f, 45);
+    auto* counter = engine::Label::createWithBMFont("Futura.txt", format("%i", gm->TotalItemsRemaining()),
+                                                    engine::TextHAlignment::Left, 0, engine::Vec2());
+    counter->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    counter->setTag(kItemsLeftTag);
+    addChild(plate, 0);
+
+    auto* timer = engine::Label::createWithTTF("00:00", "CharlemagneStd-Bold.ttf", 26, engine::Size(),
+                                               engine::TextHAlignment::Center,
+                                               engine::TextVAlignment::Top);
+    timer->enableOutline(engine::Color4B{255, 255, 255, 255}, 1);
+    timer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    timer->setTextColor(engine::Color4B{255, 255, 255, 255});
+    timer->setTag(kTimerTag);
+    addChild(timer, 0);
+
+    gm->remainingTime = gm->difficulty == 0 ? 240 : 20;
+    gm->wrongClicks = 0;
+    timer->setString(Utils::format_time(gm->remainingTime));
+
+    if (gm->mode == 1) {
+        for (int j = 0; j < 3; ++j) {
+            auto* word = engine::Label::createWithBMFont("Futura.txt", "Hello", engine::TextHAlignment::Left,
+                                                         0, engine::Vec2());
+            word->setString("ABCDEFGHIJKL");
+            word->setScale(0.85f);
+            word->setAnchorPoint(engine::Vec2(0, 0.5f));
+            word->setPosition(j * W / 5 + W / 6, 50);
+            wordLabels.push_back(word);
+            addChild(word);
+        }
+        showWordsOfFindList();
+        timer->setPosition(W / 2, 130);
+    } else if (gm->mode == 0) {
+        if (ItemListView* list = ItemListView::create()) {
+            list->setTag(kItemListTag);
+            list->setPosition(W / 5, -20);
+            addChild(list, 7);
+        }
+        timer->setPosition(W / 2, 130);
+    }
+    counter->setPosition(W / 1.3f, 44);
+    plate->setPosition(W / 1.3f, 45);
+    addChild(counter);
+
+    engine::NotificationCenter::instance().addObserver(
+        this, "ItemFound", [this](engine::Ref* sender) { ItemFound(sender); }, nullptr);
+    return true;
+}
+
+void HudLayer::onExit() {
+    Layer::onExit();
+    engine::NotificationCenter::instance().removeObserver(this, "ItemFound");
+}
+
+void HudLayer::showWordsOfFindList() {
+    const Level level = GameManager::instance()->GetSelectedLevel();
+    size_t k = 0;
+    for (; k < level.findList.size() && k < wordLabels.size(); ++k) {
+        wordLabels[k]->setString(wordOf(level.findList[k]));
+    }
+    for (; k < wordLabels.size(); ++k) wordLabels[k]->setString("");
+}
+
+void HudLayer::ItemFound(engine::Ref*) {
+    GameManager* gm = GameManager::instance();
+    if (gm->mode == 1) showWordsOfFindList();
+    if (auto* counter = dynamic_cast<engine::Label*>(childByTag(kItemsLeftTag))) {
+        counter->setString(format("%i", gm->TotalItemsRemaining()));
+    }
+}
+
+void HudLayer::countdownTick(float) {
+    if (gameScene && gameScene->paused) return;
+    GameManager* gm = GameManager::instance();
+    if (gm->remainingTime >= 0) {
+        if (auto* timer = dynamic_cast<engine::Label*>(childByTag(kTimerTag))) {
+            timer->setString(Utils::format_time(gm->remainingTime));
+        }
+        --gm->remainingTime;
+    }
+}
+
+// Hints and zoom ------------------------------------------------------------
+
+void HudLayer::menuHintCallback(engine::Ref*) {
+    GameManager* gm = GameManager::instance();
+    gm->PlayClickSound();
+    const Level level = gm->GetSelectedLevel();
+    hintItem->setEnabled(false);
+    if (level.findList.empty()) return;
+    Item* item = level.findList[static_cast<size_t>(lrand48()) % level.findList.size()];
+    ++hintCounter;
+    // 1.911 then 0.5: the item is left at 0.9555 of its scale, as designed.
+    // The items live in the same scene as this layer and their actions stop
+    // when it goes, so the end step never outlives its layer.
+    item->runAction(engine::Sequence::create({engine::ScaleBy::create(0.555f, 1.911f),
+                                              engine::ScaleBy::create(0.55f, 0.5f),
+                                              engine::CallFunc::create([this] { endOfHint(); })}));
+}
+
+void HudLayer::endOfHint() {
+    if (hintCounter % 2 == 0) GameManager::instance()->showAds();
+    hintItem->setEnabled(true);
+}
+
+void HudLayer::zoomIn(engine::Ref*) {
+    zoomInItem->setVisible(false);
+    zoomOutItem->setVisible(true);
+    engine::ScrollView* view = gameScene->scrollView;
+    const engine::Vec2 position = view->position();
+    const engine::Size content = view->contentSize();
+    view->setAnchorPoint(engine::Vec2(position.x / content.width, (position.y - 120) / content.height));
+    view->setScale(1.5f);
+    const engine::Size window = Utils::windowSize();
+    view->setContentSize(engine::Size(1.4f * window.width - 70, 1.4f * window.height - 85));
+}
+
+void HudLayer::zoomOut(engine::Ref*) {
+    zoomInItem->setVisible(true);
+    zoomOutItem->setVisible(false);
+    engine::ScrollView* view = gameScene->scrollView;
+    view->setPosition(0, 120);
+    view->setScale(1.0f);
+    const engine::Size window = Utils::windowSize();
+    const engine::Vec2 offset = view->contentOffset() - engine::Vec2(window.width, window.height);
+    view->setContentSize(window);
+    view->setContentOffset(offset, false);
+}
+
+// Pause and settings --------------------------------------------------------
+
+void HudLayer::pauseCallback(engine::Ref*) {
+    GameManager::instance()->PlayClickSound();
+    gameScene->paused = true;
+    hudMenu->setEnabled(false);
+    ShowPasusedDialog();
+}
+
+engine::Node* HudLayer::makeDialog(const char* backgroundFile, int tag, engine::Size& size) {
+    const engine::Size window = Utils::windowSize();
+    auto* background = engine::Sprite::create(backgroundFile);
+    size = background->contentSize();
+    auto* dialog = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 0}, 0.95f * size.width, size.height);
+    dialog->setPosition(window.width / 2 - size.width / 2, window.height / 2 - size.height / 2);
+    dialog->setTag(tag);
+    background->setPosition(size.width / 2, size.height / 1.7f);
+    background->setScale(0.75f);
+    dialog->addChild(background, 2);
+    return dialog;
+}
+
+void HudLayer::ShowPasusedDialog() {
+    engine::Size size;
+    engine::Node* dialog = makeDialog("pausedialog.png", kPauseDialogTag, size);
+    auto* resume = engine::ImageMenuItem::create("ResumeBtn.png", "ResumeBtn1.png", this,
+                                                 &HudLayer::resumeCallback);
+    resume->setPosition(size.width / 2, 0.58f * size.height);
+    auto* settings = engine::ImageMenuItem::create("SettingsBtn.png", "SettingsBtn1.png", this,
+                                                   &HudLayer::ShowSettingsDialog);
+    settings->setPosition(size.width / 2, 0.48f * size.height);
+    auto* mainMenu = engine::ImageMenuItem::create("LevelCompleteMenuBtn.png", "LevelCompleteMenuBtn1.png",
+                                                   this, &HudLayer::menuMainMenuCallback);
+    mainMenu->setPosition(size.width / 2, 0.38f * size.height);
+    auto* menu = engine::Menu::create({mainMenu, resume, settings});
+    menu->setPosition(0, 0);
+    dialog->addChild(menu, 3);
+    dialog->setVisible(true);
+    addChild(dialog, 15);
+}
+
+void HudLayer::resumeCallback(engine::Ref*) {
+    GameManager::instance()->PlayClickSound();
+    gameScene->paused = false;
+    hudMenu->setEnabled(true);
+    removeChildByTag(kPauseDialogTag, true);
+}
+
+void HudLayer::ShowSettingsDialog(engine::Ref*) {
+    removeChildByTag(kPauseDialogTag, true);
+    engine::Size size;
+    engine::Node* dialog = makeDialog("settings.png", kSettingsDialogTag, size);
+    GameManager* gm = GameManager::instance();
+
+    auto* back = engine::ImageMenuItem::create("BackButton.png", "BackButtong.png", [this](engine::Ref*) {
+        removeChildByTag(kSettingsDialogTag, true);
+        ShowPasusedDialog();
+    });
+    back->setScale(0.9f);
+    back->setPosition(size.width / 1.5f, 0.5f * size.height);
+    auto* backMenu = engine::Menu::create({back});
+    backMenu->setPosition(0, 0);
+    dialog->addChild(backMenu, 18);
+
+    auto makeBox = [&](const char* title, float y, bool selected, auto onChange) {
+        auto* label = engine::Sprite::create(title);
+        label->setPosition(size.width / 3.5f, y * size.height);
+        dialog->addChild(label, 15);
+        auto* box = engine::CheckBox::create("check_box_normal.png", "check_box_normal_press.png",
+                                             "check_box_active.png", "check_box_normal_disable.png",
+                                             "check_box_active_disable.png");
+        box->setSelected(selected);
+        box->setPosition(size.width / 2, y * size.height);
+        box->setChangeCallback([onChange](engine::CheckBox*, bool on) { onChange(on); });
+        dialog->addChild(box, 15);
+    };
+    makeBox("Sound.png", 0.5f, gm->soundOn, [](bool on) { GameManager::instance()->soundOn = on; });
+    makeBox("Music.png", 0.35f, gm->musicOn, [](bool on) {
+        GameManager::instance()->musicOn = on;
+        GameManager::instance()->PlayMusic();
+    });
+    dialog->setVisible(true);
+    addChild(dialog, 15);
+}
+
+void HudLayer::menuMainMenuCallback(engine::Ref*) {
+    GameManager* gm = GameManager::instance();
+    gm->PlayClickSound();
+    gm->showAds();
+    engine::Stage::instance()->replaceScene(
+        engine::CrossFadeTransition::create(0.5f, MainMenuScene::createScene()));
+}

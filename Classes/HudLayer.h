@@ -1,0 +1,64 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class ImageMenuItem;
+class Label;
+class Menu;
+class Ref;
+}  // namespace engine
+
+class GameScene;
+
+// The heads-up layer over the play: countdown, items-left counter, the words
+// (or the picture strip) of the items to find, and the hint, zoom and pause
+// buttons with their dialogs.
+class HudLayer : public engine::Layer {
+public:
+    static HudLayer* create();
+    bool init() override;
+    void onExit() override;
+
+    // Refreshes the word list and the counter after a find.
+    void ItemFound(engine::Ref* sender);
+    // Shows the remaining time and takes a second off, unless paused.
+    void countdownTick(float dt);
+
+    // Hint and zoom buttons.
+    void menuHintCallback(engine::Ref* sender);
+    void zoomIn(engine::Ref* sender);
+    void zoomOut(engine::Ref* sender);
+
+    // Pause and settings dialogs.
+    void pauseCallback(engine::Ref* sender);
+    void resumeCallback(engine::Ref* sender);
+    void ShowPasusedDialog();
+    void ShowSettingsDialog(engine::Ref* sender);
+    void menuMainMenuCallback(engine::Ref* sender);
+
+    engine::ImageMenuItem* hintItem = nullptr;
+    GameScene* gameScene = nullptr;
+    engine::Menu* hudMenu = nullptr;
+    engine::ImageMenuItem* zoomInItem = nullptr;
+    engine::ImageMenuItem* zoomOutItem = nullptr;
+    std::vector<engine::Label*> wordLabels;
+
+    // Hints given since the program started; every second one asks for an advertisement.
+    static int hintCounter;
+
+    static constexpr int kTimerTag = 11;
+    static constexpr int kItemsLeftTag = 4001;
+    static constexpr int kPauseDialogTag = 8500;
+    static constexpr int kSettingsDialogTag = 8502;
+    static constexpr int kItemListTag = 8900;
+
+private:
+    void showWordsOfFindList();
+    void endOfHint();
+    // A transparent dialog of the background picture's size, centred; the
+    // background sits in it at z-order 2. Returns the dialog; (w, h) is the picture's size.
+    engine::Node* makeDialog(const char* background, int tag, engine::Size& pictureSize);
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Ref;
+class Scene;
+}  // namespace engine
+
+// The end of a play: time up (menu, restart) or level complete (score, menu,
+// restart, next). Reads the outcome from the game manager when it is built.
+class LevelEndScene : public engine::Layer {
+public:
+    // A scene with a new level end layer; also asks the host for an advertisement.
+    static engine::Scene* createScene();
+    static LevelEndScene* create();
+    bool init() override;
+
+    void menu(engine::Ref* sender);
+    void restart(engine::Ref* sender);
+    void next(engine::Ref* sender);
+
+    // "Total Score:\t <score>\n Wrong Clicks: \t\t <wrongClicks>", the score
+    // being remainingTime x 100 - wrongClicks x 10.
+    static std::string scoreText(int remainingTime, int wrongClicks);
+};

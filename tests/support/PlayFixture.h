@@ -1,0 +1,125 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "DesktopHost.h"
+#include "GameManager.h"
+#include "GameScene.h"
+#include "GameScriptCommands.h"
+#include "HudLayer.h"
+#include "engine/Stage.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
+#include "engine/testing/Script.h"
+#include "engine/testing/ScriptRunner.h"
+#include "engine/ui/ScrollView.h"
+
+namespace testsupport {
+
+// The real game booted headless on the project's resources, with a desktop
+// host that only notes share pages, ready to start plays as the menus would.
+class PlayFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::setStderrEnabled(false);
+        auto& files = engine::FileUtils::instance();
+        files.reset();
+        files.setBaseFolder("/nonexistent/base");
+        files.mapSearchPath(AppDelegate::kResourceSearchPath, resourceFolder());
+        GameManager::instance()->reset();
+        engine::HostBridge::setCurrent(&host);
+        harness = std::make_unique<engine::Harness>();
+        ASSERT_TRUE(harness->boot(app));
+        runner = std::make_unique<engine::ScriptRunner>(*harness, outputFolder());
+        addGameScriptCommands(*runner, *harness);
+    }
+    void TearDown() override {
+        runner.reset();
+        harness.reset();
+        engine::HostBridge::setCurrent(nullptr);
+        GameManager::instance()->reset();
+        engine::FileUtils::instance().reset();
+        engine::Log::setStderrEnabled(true);
+    }
+
+    // The project's Resources/, or the folder GLIMMER_TEST_RESOURCES names
+    // (a snapshot, while the content pipeline rewrites the real one).
+    static std::string resourceFolder() {
+        const char* folder = std::getenv("GLIMMER_TEST_RESOURCES");
+        return folder && *folder ? folder : std::string(GLIMMER_SOURCE_DIR) + "/Resources";
+    }
+
+    // Starts a play of a level of category 0 as the level selection, the
+    // difficulty and the mode screens would, and runs until it is on the stage.
+    void startPlay(int level, int difficulty, int mode) {
+        GameManager* gm = GameManager::instance();
+        gm->LoadCategoryListFromFile();
+        ASSERT_FALSE(gm->categories.empty()) << "the shipped catalogue must load";
+        gm->SetSelectedCategory(0);
+        gm->SetSelectedLevelIndex(level);
+        gm->difficulty = difficulty;
+        gm->findDivisor = difficulty == 0 ? 1.0f : 2.0f;
+        gm->mode = mode;
+        engine::Stage::instance()->replaceScene(GameScene::createScene());
+        harness->runFrame();
+        ASSERT_NE(playLayer(), nullptr);
+        ASSERT_FALSE(gm->selectedLevel.itemList.empty()) << "the level must have items";
+    }
+
+    // Runs script lines (the game's own commands included).
+    void run(const std::string& script) {
+        std::string error;
+        ASSERT_TRUE(runner->run(engine::Script::parse(script, "test"), &error)) << error;
+    }
+
+    static std::string outputFolder() {
+        std::filesystem::create_directories("test-screenshots");
+        return "test-screenshots";
+    }
+    void screenshot(const std::string& name) { run("screenshot " + name); }
+
+    engine::Scene* runningScene() const { return engine::Stage::instance()->runningScene(); }
+    std::string runningSceneName() const { return engine::Harness::sceneName(runningScene()); }
+
+    GameScene* playLayer() const {
+        engine::Scene* scene = runningScene();
+        if (!scene || scene->children().empty()) return nullptr;
+        auto* view = dynamic_cast<engine::ScrollView*>(scene->children().front());
+        if (!view) return nullptr;
+        for (engine::Node* child : view->container()->children()) {
+            if (auto* layer = dynamic_cast<GameScene*>(child)) return layer;
+        }
+        return nullptr;
+    }
+    HudLayer* hud() const {
+        engine::Scene* scene = runningScene();
+        for (engine::Node* child : scene->children()) {
+            if (auto* layer = dynamic_cast<HudLayer*>(child)) return layer;
+        }
+        return nullptr;
+    }
+
+    // Events of one kind whose field `key` reads `value`.
+    size_t countEvents(const std::string& kind, const std::string& key, const std::string& value) const {
+        size_t n = 0;
+        for (const auto& e : harness->events().eventsOfKind(kind)) n += e.text(key) == value;
+        return n;
+    }
+
+    AppDelegate app;
+    std::vector<std::string> opened;
+    DesktopHost host{[this](const std::string& url) { opened.push_back(url); }};
+    std::unique_ptr<engine::Harness> harness;
+    std::unique_ptr<engine::ScriptRunner> runner;
+};
+
+}  // namespace testsupport
