@@ -116,6 +116,7 @@ TEST_F(PlayControlsTest, APauseHoldsTheClockAndTheZoomStillWorks) {
     EXPECT_TRUE(playLayer()->paused);
     EXPECT_FALSE(layer->hudMenu->isEnabled());
     ASSERT_NE(dialog(HudLayer::kPauseDialogTag), nullptr);
+    run("wait 0.05");  // draw a frame with the dialog
     screenshot("pause-dialog");
     run("wait 10");
     EXPECT_EQ(gm->remainingTime, atPause);
