@@ -67,6 +67,8 @@ void Stage::purgeCachedData() {
 
 void Stage::queueTouch(TouchPhase phase, Vec2 location) { touches_.push_back({phase, location}); }
 
+void Stage::queueKey(const KeyPress& press) { keys_.push_back(press); }
+
 long Stage::wallClockSeconds() const {
     const Platform* platform = Platform::current();
     return platform ? static_cast<long>(std::floor(platform->wallClockSeconds())) : 0;
@@ -75,11 +77,13 @@ long Stage::wallClockSeconds() const {
 void Stage::runFrame(float dt) {
     if (!animating_) {
         touches_.clear();
+        keys_.clear();
         return;
     }
     scheduler_->beginFrame(frames_ + 1);
     actionManager_->beginFrame(frames_ + 1);
     dispatchTouches();
+    dispatchKeys();
     scheduler_->update(dt);
     actionManager_->update(dt);
     applyPendingScene();
@@ -113,6 +117,15 @@ void Stage::dispatchTouches() {
                 eventDispatcher_->touchCancelled();
                 break;
         }
+    }
+}
+
+void Stage::dispatchKeys() {
+    auto keys = std::move(keys_);
+    keys_.clear();
+    if (running_ && running_->isTransition()) return;
+    for (const KeyPress& press : keys) {
+        eventDispatcher_->keyPressed(running_, press);
     }
 }
 
@@ -181,6 +194,7 @@ void Stage::shutdown() {
     textureCache_->removeAll();
     view_.reset();
     touches_.clear();
+    keys_.clear();
     sceneObserver_ = nullptr;
     time_ = 0;
     frames_ = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/input/KeyPress.h"
 
 namespace engine {
 
@@ -22,8 +23,8 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // The running stage: the view, the running scene and the frame loop, with the
 // scheduler, action manager and event dispatcher it owns. One per process.
 //
-// One frame, in this order: queued platform input → touch dispatch →
-// scheduled callbacks → actions → a pending scene change → draw → drain of
+// One frame, in this order: queued platform input → touch dispatch → key
+// dispatch → scheduled callbacks → actions → a pending scene change → draw → drain of
 // the autorelease pool.
 class Stage final {
 public:
@@ -67,6 +68,9 @@ public:
     // Frame -------------------------------------------------------------------
     // Queues touch input (design units) for the next frame.
     void queueTouch(TouchPhase phase, Vec2 location);
+    // Queues a key press for the next frame; presses that arrive while scenes
+    // change hands reach neither scene.
+    void queueKey(const KeyPress& press);
     // Runs one frame of dt seconds (does nothing while the animation is stopped).
     void runFrame(float dt);
     // Seconds and frames run so far.
@@ -89,6 +93,7 @@ private:
     Stage();
     ~Stage();
     void dispatchTouches();
+    void dispatchKeys();
     void applyPendingScene();
     void draw();
 
@@ -105,6 +110,7 @@ private:
         Vec2 location;
     };
     std::vector<QueuedTouch> touches_;
+    std::vector<KeyPress> keys_;
     SceneObserver sceneObserver_;
     double animationInterval_ = 1.0 / 60;
     double time_ = 0;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/base/RefPtr.h"
+#include "engine/input/KeyListener.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
 #include "engine/scene/Node.h"
@@ -12,6 +13,11 @@ namespace engine {
 
 struct EventDispatcher::Binding {
     RefPtr<TouchListener> listener;
+    Node* node = nullptr;
+};
+
+struct EventDispatcher::KeyBinding {
+    RefPtr<KeyListener> listener;
     Node* node = nullptr;
 };
 
@@ -33,9 +39,23 @@ void EventDispatcher::removeListener(TouchListener* listener) {
 void EventDispatcher::removeListenersFor(Node* node) {
     std::erase_if(bindings_, [&](const Binding& b) { return b.node == node; });
     std::erase_if(claimers_, [&](const Binding& b) { return b.node == node; });
+    std::erase_if(keyBindings_, [&](const KeyBinding& b) { return b.node == node; });
 }
 
 size_t EventDispatcher::listenerCount() const { return bindings_.size(); }
+
+void EventDispatcher::addKeyListener(KeyListener* listener, Node* node) {
+    if (!listener || !node) {
+        return;
+    }
+    keyBindings_.push_back({listener, node});
+}
+
+void EventDispatcher::removeKeyListener(KeyListener* listener) {
+    std::erase_if(keyBindings_, [&](const KeyBinding& b) { return b.listener.get() == listener; });
+}
+
+size_t EventDispatcher::keyListenerCount() const { return keyBindings_.size(); }
 
 bool EventDispatcher::isBound(const Binding& binding) const {
     return std::any_of(bindings_.begin(), bindings_.end(), [&](const Binding& b) {
@@ -58,29 +78,52 @@ void numberInDrawOrder(Node* node, std::unordered_map<const Node*, int>& order, 
     }
 }
 
-}  // namespace
-
-std::vector<EventDispatcher::Binding> EventDispatcher::drawOrdered(Node* root) const {
+// The enabled bindings whose node is on the stage under `root`, the node
+// drawn last first; listeners of one node in the order they were added.
+template <class BindingType>
+std::vector<BindingType> inDrawOrder(Node* root, const std::vector<BindingType>& bindings) {
     std::unordered_map<const Node*, int> order;
     int next = 0;
     if (root) {
         numberInDrawOrder(root, order, next);
     }
-    std::vector<std::pair<int, Binding>> ranked;
-    for (size_t i = 0; i < bindings_.size(); ++i) {
-        const Binding& b = bindings_[i];
+    std::vector<std::pair<int, BindingType>> ranked;
+    for (const BindingType& b : bindings) {
         auto it = order.find(b.node);
         if (it != order.end() && b.node->isRunning() && b.listener->isEnabled()) {
             ranked.emplace_back(it->second, b);
         }
     }
-    // Later drawn first; listeners of one node in the order they were added.
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& l, const auto& r) { return l.first > r.first; });
-    std::vector<Binding> result;
+    std::vector<BindingType> result;
     result.reserve(ranked.size());
     for (auto& [rank, b] : ranked) result.push_back(b);
     return result;
+}
+
+}  // namespace
+
+std::vector<EventDispatcher::Binding> EventDispatcher::drawOrdered(Node* root) const {
+    return inDrawOrder(root, bindings_);
+}
+
+bool EventDispatcher::keyPressed(Node* root, const KeyPress& press) {
+    for (KeyBinding& b : inDrawOrder(root, keyBindings_)) {
+        // An earlier callback may have removed this listener or its node.
+        const bool bound =
+            std::any_of(keyBindings_.begin(), keyBindings_.end(), [&](const KeyBinding& k) {
+                return k.listener == b.listener && k.node == b.node;
+            });
+        if (!bound || !b.listener->onKeyPressed) {
+            continue;
+        }
+        RefPtr<Node> keep(b.node);
+        if (b.listener->onKeyPressed(press)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void EventDispatcher::touchBegan(Node* root, Vec2 location, float designHeight) {
@@ -153,6 +196,7 @@ void EventDispatcher::clear() {
     touch_.reset();
     claimers_.clear();
     bindings_.clear();
+    keyBindings_.clear();
 }
 
 }  // namespace engine

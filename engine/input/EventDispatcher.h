@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class KeyListener;
+class KeyPress;
 class Node;
 class Touch;
 class TouchListener;
@@ -15,6 +17,7 @@ class TouchListener;
 // Delivers touches to listeners bound to nodes, by scene-graph priority: the
 // listener whose node is drawn later (on top) is offered a touch first. Only
 // listeners whose node is on the stage take part. One touch at a time.
+// Key presses go the same way, to key listeners, until one uses the press.
 class EventDispatcher final {
 public:
     EventDispatcher();
@@ -23,8 +26,17 @@ public:
     // Binds `listener` (retained) to `node`; a node may have several.
     void addListener(TouchListener* listener, Node* node);
     void removeListener(TouchListener* listener);
+    // Removes the node's touch and key listeners.
     void removeListenersFor(Node* node);
     size_t listenerCount() const;
+
+    // Binds a key listener (retained) to `node`; a node may have several.
+    void addKeyListener(KeyListener* listener, Node* node);
+    void removeKeyListener(KeyListener* listener);
+    size_t keyListenerCount() const;
+    // Offers `press` to the key listeners under `root`, the node drawn last
+    // first, until one uses it; returns whether one did.
+    bool keyPressed(Node* root, const KeyPress& press);
 
     // The touch phases, with locations in design units. `root` is the node
     // whose subtree defines the drawing order (the running scene).
@@ -39,12 +51,14 @@ public:
 
 private:
     struct Binding;
+    struct KeyBinding;
     std::vector<Binding> drawOrdered(Node* root) const;
     void finishTouch(bool cancelled, Vec2 location);
     bool isBound(const Binding& binding) const;
 
     std::vector<Binding> bindings_;
     std::vector<Binding> claimers_;
+    std::vector<KeyBinding> keyBindings_;
     std::unique_ptr<Touch> touch_;
 };
 

@@ -86,6 +86,11 @@ void Harness::drag(Vec2 from, Vec2 to, double seconds) {
     release(to);
 }
 
+void Harness::key(const KeyPress& press) {
+    Stage::instance()->queueKey(press);
+    runFrame();
+}
+
 void Harness::enterBackground() {
     if (app_) app_->applicationDidEnterBackground();
 }

@@ -10,6 +10,7 @@ namespace engine {
 
 class Application;
 class HeadlessPlatform;
+class KeyPress;
 class Scene;
 
 // Boots the real game on the headless platform with a virtual clock and
@@ -48,6 +49,8 @@ public:
     void tap(Vec2 location);
     // Press at `from`, moves every frame along the line for `seconds`, release at `to`.
     void drag(Vec2 from, Vec2 to, double seconds);
+    // A key press, delivered like the platform's; runs one frame.
+    void key(const KeyPress& press);
 
     // The app is hidden / shown again (launch-handler hooks).
     void enterBackground();

@@ -2,6 +2,7 @@
 
 #include "engine/Stage.h"
 #include "engine/base/EventLog.h"
+#include "engine/input/KeyPress.h"
 #include "engine/testing/Harness.h"
 
 namespace engine {
@@ -48,6 +49,10 @@ ScriptRunner::ScriptRunner(Harness& harness, std::string outputFolder)
     addCommand("drag", simple(5, [this](const Script::Line& l) {
                    harness_.drag(point(l, 0), point(l, 2), *Script::number(l, 4));
                }));
+    addCommand("key", Command{1, 1, 0, [this](const Script::Line& l, std::string*) {
+                                  harness_.key(*KeyPress::fromName(l.args[0]));
+                                  return true;
+                              }});
     addCommand("background", simple(0, [this](const Script::Line&) { harness_.enterBackground(); }));
     addCommand("foreground", simple(0, [this](const Script::Line&) { harness_.enterForeground(); }));
     addCommand("quit", simple(0, [this](const Script::Line&) { quit_ = true; }));
@@ -89,6 +94,13 @@ bool ScriptRunner::check(const Script& script, std::string* error) const {
                 *error = lineError(script, line, "'" + line.args[i] + "' is not a number");
                 return false;
             }
+        }
+        if (line.command == "key" && !KeyPress::fromName(line.args[0])) {
+            *error = lineError(script, line,
+                               "unknown key '" + line.args[0] +
+                                   "' (a key such as z, left, f11 or enter, after any of ctrl+, "
+                                   "shift+ and alt+)");
+            return false;
         }
         if (line.command == "wait" || line.command == "drag") {
             const double seconds = *Script::number(line, line.args.size() - 1);

@@ -13,7 +13,8 @@ class Harness;
 
 // Runs a script against a harness. Built-in commands:
 //   wait SECONDS, tap X Y, press X Y, move X Y, release X Y,
-//   drag X1 Y1 X2 Y2 SECONDS, screenshot NAME, background, foreground, quit.
+//   drag X1 Y1 X2 Y2 SECONDS, key NAME (e.g. "ctrl+z", "shift+up"),
+//   screenshot NAME, background, foreground, quit.
 // Coordinates are design units (origin bottom-left, y up). The game may add
 // commands of its own. Every command is checked (name, argument count and
 // numbers) before the first one runs.

@@ -5,17 +5,64 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include "engine/Application.h"
 #include "engine/Stage.h"
 #include "engine/View.h"
 #include "engine/base/Log.h"
+#include "engine/input/KeyPress.h"
 #include "engine/platform/sdl/SdlFontRasterizer.h"
 #include "engine/platform/sdl/SdlMixerAudioBackend.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/services/AudioEngine.h"
 
 namespace engine {
+namespace {
+
+// The engine's name for an SDL key, or nullopt for a key the engine does not pass on.
+std::optional<KeyCode> keyCodeFor(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit0) + (key - SDLK_0));
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+    }
+    switch (key) {
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Enter;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return KeyCode::PageDown;
+        default: return std::nullopt;
+    }
+}
+
+// The press with its modifiers; the command key of macOS counts as ctrl.
+std::optional<KeyPress> keyPressFor(const SDL_Keysym& keysym) {
+    const std::optional<KeyCode> code = keyCodeFor(keysym.sym);
+    if (!code) return std::nullopt;
+    unsigned modifiers = KeyPress::kNoModifier;
+    if (keysym.mod & (KMOD_CTRL | KMOD_GUI)) modifiers |= KeyPress::kCtrl;
+    if (keysym.mod & KMOD_SHIFT) modifiers |= KeyPress::kShift;
+    if (keysym.mod & KMOD_ALT) modifiers |= KeyPress::kAlt;
+    return KeyPress(*code, modifiers);
+}
+
+}  // namespace
 
 SdlPlatform::SdlPlatform(Options options) : options_(options) {
     initialised_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
@@ -122,6 +169,8 @@ void SdlPlatform::handleEvents(Application& app) {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11 && window_) window_->toggleFullscreen();
+                // Held keys repeat, so that an arrow held down keeps nudging.
+                if (const auto press = keyPressFor(e.key.keysym)) stage->queueKey(*press);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
