@@ -1,0 +1,97 @@
+#include "ItemLayoutExport.h"
+
+#include <filesystem>
+
+#include "engine/io/FileUtils.h"
+#include "engine/io/XmlText.h"
+#include "Item.h"
+#include "Utils.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kPrologue =
+    "<?xml version = \"1.0\" encoding = \"UTF-8\" ?>\n"
+    "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+    "<plist version = \"1.0\">\n<dict>\n<key>objects</key>\n<dict>";
+
+const char* const kClosing = "\n</dict></dict></plist>";
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    engine::XmlText::appendEscaped(text, out);
+    return out;
+}
+
+// True when `path` is `root` or lies below it.
+bool isInside(const fs::path& path, const fs::path& root) {
+    const fs::path relative = path.lexically_relative(root);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+}  // namespace
+
+ItemLayoutExport::Entry ItemLayoutExport::entryFor(const Item& item) {
+    return Entry{item.frameName,   item.itemName,  item.positionX(),
+                 item.positionY(), item.itemScale, item.itemAngle};
+}
+
+std::string ItemLayoutExport::documentText(const std::vector<Entry>& entries) {
+    std::string text = kPrologue;
+    for (const Entry& entry : entries) {
+        text += format(
+            "\n<key>%s</key><dict><key>ItemName</key><string>%s</string>"
+            "<key>Item Code</key><string>XYZ</string><key>X</key><real>%.2f</real>"
+            "<key>Y</key><real>%.2f</real><key>Scale</key><real>%.4f</real>"
+            "<key>Angle</key><real>%.4f</real></dict>",
+            escaped(entry.key).c_str(), escaped(entry.name).c_str(), entry.x, entry.y, entry.scale,
+            entry.angle);
+    }
+    text += kClosing;
+    return text;
+}
+
+std::string ItemLayoutExport::logLine(const Entry& entry) {
+    return format(
+        "<key>%s</key><dict><key>ItemName</key><string>%s</string>"
+        "<key>Item Code</key><string>XYZ</string><key>X</key><real> %f</real>"
+        "<key>Y</key><real>%f</real><key>Scale</key><real>%f</real></dict>",
+        entry.key.c_str(), entry.name.c_str(), entry.x, entry.y, entry.scale);
+}
+
+std::string ItemLayoutExport::targetPath(const std::string& layoutFile, std::string* problem) {
+    const auto refuse = [&](const char* reason) {
+        *problem = std::string("refused: ") + reason;
+        return std::string();
+    };
+    if (layoutFile.empty())
+        return refuse("it is empty");
+    if (layoutFile.find('\0') != std::string::npos)
+        return refuse("it holds a NUL byte");
+    const fs::path name(layoutFile);
+    if (name.is_absolute())
+        return refuse("it is an absolute path, and layouts stay in the resource folder");
+    const fs::path root(engine::FileUtils::instance().resourceRoot());
+    const fs::path target = (root / name).lexically_normal();
+    if (!isInside(target, root))
+        return refuse("it leads out of the resource folder");
+    if (target == root || !target.has_filename())
+        return refuse("it names a folder, not a file");
+    // A linked folder on the way must not lead elsewhere either.
+    std::error_code error;
+    const fs::path folder = fs::weakly_canonical(target.parent_path(), error);
+    if (error || !isInside(folder, root)) {
+        return refuse("its folder lies outside the resource folder");
+    }
+    return target.string();
+}
+
+bool ItemLayoutExport::write(const std::string& layoutFile, const std::string& text,
+                             std::string* problem) {
+    const std::string path = targetPath(layoutFile, problem);
+    if (path.empty())
+        return false;
+    return engine::FileUtils::writeFileAtomically(path, text, problem);
+}

@@ -1,0 +1,382 @@
+#include "LevelEditor.h"
+
+#include <algorithm>
+#include <numbers>
+
+#include "engine/action/CallFunc.h"
+#include "engine/action/DelayTime.h"
+#include "engine/action/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/fx/ZoomFlipTransition.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/KeyListener.h"
+#include "engine/input/KeyPress.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchListener.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/Stage.h"
+#include "engine/ui/ImageMenuItem.h"
+#include "engine/ui/Menu.h"
+#include "GameManager.h"
+#include "Item.h"
+#include "ItemLayoutExport.h"
+#include "MainMenuScene.h"
+#include "NodeFactory.h"
+#include "Utils.h"
+
+int LevelEditor::pickedTag = 0;
+
+namespace {
+
+constexpr float kDegreesPerRadian = 57.29578f;
+
+}  // namespace
+
+engine::Scene* LevelEditor::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (LevelEditor* layer = create())
+        scene->addChild(layer);
+    return scene;
+}
+
+LevelEditor* LevelEditor::create() {
+    return createInitialised<LevelEditor>();
+}
+
+bool LevelEditor::init() {
+    if (!Layer::init())
+        return false;
+    engine::Stage* stage = engine::Stage::instance();
+    const engine::Size window = Utils::windowSize();
+    const engine::Vec2 origin = stage->visibleOrigin();
+
+    struct Button {
+        const char* picture;
+        float k;  // the centre lies at W - W / k
+        void (LevelEditor::*handler)(engine::Ref*);
+    };
+    const Button buttons[] = {
+        {"save.png", 7, &LevelEditor::menuPlayCallback},
+        {"ZoomIn.png", 24, &LevelEditor::zoomInItem},
+        {"ZoomOut.png", 12, &LevelEditor::zoomOutItem},
+        {"RotateLeft.png", 5, &LevelEditor::rotateLeft},
+        {"RotateRight.png", 4, &LevelEditor::rotateRight},
+        {"del.png", 3, &LevelEditor::menuDelItem},
+    };
+    auto* menu = engine::Menu::create();
+    for (const Button& button : buttons) {
+        auto* item =
+            engine::ImageMenuItem::create(button.picture, button.picture, this, button.handler);
+        item->setPosition(window.width - window.width / button.k,
+                          origin.y + item->contentSize().height);
+        menu->addChild(item);
+    }
+    menu->setPosition(0, 0);
+    addChild(menu, 1);
+
+    GameManager* gm = GameManager::instance();
+    gm->LoadLevelItems();
+    const Level level = gm->GetSelectedLevel();
+
+    engine::Sprite* background = engine::Sprite::create(level.backgroundName);
+    background->setPosition(window.width / 2 + origin.x, window.height / 2 + origin.y);
+    Utils::scaleSprite(background);
+    addChild(background, 0);
+
+    setTag(kLayerTag);
+    for (size_t i = 0; i < level.itemList.size(); ++i) {
+        Item* item = level.itemList[i];
+        item->setTag(kFirstItemTag + static_cast<int>(i));
+        item->setScale(item->itemScale);
+        item->setRotation(item->itemAngle * kDegreesPerRadian);
+        addChild(item, 0);
+    }
+
+    auto* touches = engine::TouchListener::create();
+    touches->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
+    touches->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
+    touches->onTouchCancelled = [this](engine::Touch* touch) { onTouchCancelled(touch); };
+    stage->eventDispatcher().addListener(touches, this);
+
+    auto* keys = engine::KeyListener::create();
+    keys->onKeyPressed = [this](const engine::KeyPress& press) { return onKeyPressed(press); };
+    stage->eventDispatcher().addKeyListener(keys, this);
+    return true;
+}
+
+// Touches --------------------------------------------------------------------
+
+bool LevelEditor::onTouchBegan(engine::Touch* touch) {
+    const engine::Vec2 p = convertTouchToNodeSpace(touch);
+    // The first in child order wins, even where a later item is drawn over it.
+    for (engine::Node* child : children()) {
+        if (child->tag() < kFirstItemTag || !child->boundingBox().containsPoint(p))
+            continue;
+        pickedTag = child->tag();
+        auto* item = dynamic_cast<Item*>(child);
+        if (item)
+            pickedFrom_ = poseOf(item);
+        child->setPosition(p);
+        return true;
+    }
+    return false;
+}
+
+void LevelEditor::onTouchEnded(engine::Touch* touch) {
+    if (pickedTag <= 0)
+        return;
+    const engine::Vec2 p = convertTouchToNodeSpace(touch);
+    if (engine::Node* child = childByTag(pickedTag)) {
+        child->setPosition(p);
+        engine::Log::writef("Tag: %i Pos: %f,%f", pickedTag, p.x, p.y);
+        selectedTag = pickedTag;
+        if (auto* item = dynamic_cast<Item*>(child))
+            recordChange(item, pickedFrom_);
+    }
+    pickedTag = 0;
+}
+
+void LevelEditor::onTouchCancelled(engine::Touch*) {
+    // The item stays where the touch took it; that is still one move.
+    if (pickedTag <= 0)
+        return;
+    if (auto* item = dynamic_cast<Item*>(childByTag(pickedTag)))
+        recordChange(item, pickedFrom_);
+    pickedTag = 0;
+}
+
+// Keys -----------------------------------------------------------------------
+
+bool LevelEditor::onKeyPressed(const engine::KeyPress& press) {
+    using engine::KeyCode;
+    using engine::KeyPress;
+    if (press.is(KeyCode::Z, KeyPress::kCtrl)) {
+        undo();
+        return true;
+    }
+    if (press.is(KeyCode::Z, KeyPress::kCtrl | KeyPress::kShift) ||
+        press.is(KeyCode::Y, KeyPress::kCtrl)) {
+        redo();
+        return true;
+    }
+    if (press.modifiers() != KeyPress::kNoModifier && press.modifiers() != KeyPress::kShift) {
+        return false;
+    }
+    const float step = press.shift() ? kShiftNudge : kNudge;
+    switch (press.code()) {
+        case KeyCode::Left:
+            nudgeSelectedItem(engine::Vec2(-step, 0));
+            return true;
+        case KeyCode::Right:
+            nudgeSelectedItem(engine::Vec2(step, 0));
+            return true;
+        case KeyCode::Up:
+            nudgeSelectedItem(engine::Vec2(0, step));
+            return true;
+        case KeyCode::Down:
+            nudgeSelectedItem(engine::Vec2(0, -step));
+            return true;
+        default:
+            return false;
+    }
+}
+
+void LevelEditor::nudgeSelectedItem(engine::Vec2 offset) {
+    Item* item = selectedItem();
+    if (!item || pickedTag != 0)
+        return;
+    const Pose before = poseOf(item);
+    item->setPosition(item->position() + offset);
+    recordChange(item, before);
+}
+
+// Buttons --------------------------------------------------------------------
+
+Item* LevelEditor::selectedItem() const {
+    if (selectedTag == 0)
+        return nullptr;
+    return dynamic_cast<Item*>(childByTag(selectedTag));
+}
+
+void LevelEditor::zoomInItem(engine::Ref*) {
+    Item* item = selectedItem();
+    if (!item)
+        return;
+    const Pose before = poseOf(item);
+    item->itemScale = static_cast<float>(static_cast<double>(item->itemScale) + 0.1);
+    item->setScale(item->itemScale);
+    recordChange(item, before);
+}
+
+void LevelEditor::zoomOutItem(engine::Ref*) {
+    Item* item = selectedItem();
+    if (!item)
+        return;
+    const Pose before = poseOf(item);
+    item->itemScale = static_cast<float>(static_cast<double>(item->itemScale) - 0.1);
+    item->setScale(item->itemScale);
+    recordChange(item, before);
+}
+
+void LevelEditor::rotateLeft(engine::Ref*) {
+    Item* item = selectedItem();
+    if (!item)
+        return;
+    const Pose before = poseOf(item);
+    const float r = item->rotation() - 5;
+    item->setRotation(r);
+    item->itemAngle = static_cast<float>(r * std::numbers::pi / 180);
+    recordChange(item, before);
+}
+
+void LevelEditor::rotateRight(engine::Ref*) {
+    Item* item = selectedItem();
+    if (!item)
+        return;
+    const Pose before = poseOf(item);
+    const float r = item->rotation() + 5;
+    item->setRotation(r);
+    item->itemAngle = static_cast<float>(r * std::numbers::pi / 180);
+    recordChange(item, before);
+}
+
+void LevelEditor::menuDelItem(engine::Ref*) {
+    Item* item = selectedItem();
+    if (!item)
+        return;
+    const auto& list = GameManager::instance()->selectedLevel.itemList;
+    const auto at = std::find(list.begin(), list.end(), item);
+    if (at == list.end())
+        return;
+    Edit edit;
+    edit.item = item;  // kept alive for an undo
+    edit.deleted = true;
+    edit.listIndex = static_cast<size_t>(at - list.begin());
+    GameManager::instance()->RemoveItemFromeSelectedLevelList(item);
+    record(std::move(edit));
+}
+
+// Saving ---------------------------------------------------------------------
+
+void LevelEditor::menuPlayCallback(engine::Ref*) {
+    const Level level = GameManager::instance()->GetSelectedLevel();
+    for (const Item* item : level.itemList) {
+        engine::Log::write(ItemLayoutExport::logLine(ItemLayoutExport::entryFor(*item)));
+    }
+    if (!SaveItemstoFile())
+        return;
+    engine::Stage::instance()->replaceScene(engine::ZoomFlipTransition::create(
+        1.0f, MainMenuScene::createScene(), engine::ZoomFlipTransition::Orientation::LeftOver));
+}
+
+bool LevelEditor::SaveItemstoFile() {
+    const Level level = GameManager::instance()->GetSelectedLevel();
+    std::vector<ItemLayoutExport::Entry> entries;
+    entries.reserve(level.itemList.size());
+    for (const Item* item : level.itemList)
+        entries.push_back(ItemLayoutExport::entryFor(*item));
+    std::string problem;
+    if (ItemLayoutExport::write(level.coordinatesFile, ItemLayoutExport::documentText(entries),
+                                &problem)) {
+        return true;
+    }
+    engine::Log::writef(
+        "LevelEditor: the layout \"%s\" was not saved (%s); the edits stay in the editor",
+        level.coordinatesFile.c_str(), problem.c_str());
+    showNotice("The layout was not saved\n" + level.coordinatesFile);
+    return false;
+}
+
+void LevelEditor::showNotice(const std::string& text) {
+    if (engine::Node* old = childByName(kNoticeName))
+        old->removeFromParent();
+    const engine::Size window = Utils::windowSize();
+    auto* notice = engine::Label::createWithSystemFont(text, "Arial", 28, engine::Size(),
+                                                       engine::TextHAlignment::Center);
+    notice->setTextColor(engine::Color4B(255, 255, 255, 255));
+    notice->enableOutline(engine::Color4B(120, 0, 0, 255), 3);
+    notice->setPosition(window.width / 2, window.height * 3 / 4);
+    notice->setName(kNoticeName);
+    addChild(notice, 2);
+    notice->runAction(engine::Sequence::create({
+        engine::DelayTime::create(kNoticeSeconds),
+        engine::CallFunc::create([notice] { notice->removeFromParent(); }),
+    }));
+}
+
+// Undo history ---------------------------------------------------------------
+
+LevelEditor::Pose LevelEditor::poseOf(const Item* item) {
+    return Pose{item->position(), item->itemScale, item->rotation(), item->itemAngle};
+}
+
+void LevelEditor::applyPose(Item* item, const Pose& pose) {
+    item->setPosition(pose.position);
+    item->itemScale = pose.itemScale;
+    item->setScale(pose.itemScale);
+    item->setRotation(pose.rotation);
+    item->itemAngle = pose.itemAngle;
+}
+
+void LevelEditor::recordChange(Item* item, const Pose& before) {
+    const Pose after = poseOf(item);
+    if (after == before)
+        return;
+    Edit edit;
+    edit.item = item;
+    edit.before = before;
+    edit.after = after;
+    record(std::move(edit));
+}
+
+void LevelEditor::record(Edit edit) {
+    undoSteps_.push_back(std::move(edit));
+    redoSteps_.clear();
+}
+
+bool LevelEditor::undo() {
+    if (undoSteps_.empty() || pickedTag != 0)
+        return false;
+    Edit edit = std::move(undoSteps_.back());
+    undoSteps_.pop_back();
+    if (edit.deleted) {
+        restoreItem(edit.item.get(), edit.listIndex);
+    } else {
+        applyPose(edit.item.get(), edit.before);
+    }
+    selectedTag = edit.item->tag();
+    redoSteps_.push_back(std::move(edit));
+    return true;
+}
+
+bool LevelEditor::redo() {
+    if (redoSteps_.empty() || pickedTag != 0)
+        return false;
+    Edit edit = std::move(redoSteps_.back());
+    redoSteps_.pop_back();
+    if (edit.deleted) {
+        GameManager::instance()->RemoveItemFromeSelectedLevelList(edit.item.get());
+    } else {
+        applyPose(edit.item.get(), edit.after);
+    }
+    selectedTag = edit.item->tag();
+    undoSteps_.push_back(std::move(edit));
+    return true;
+}
+
+void LevelEditor::restoreItem(Item* item, size_t listIndex) {
+    auto& list = GameManager::instance()->selectedLevel.itemList;
+    listIndex = std::min(listIndex, list.size());
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(listIndex), item);
+    item->setVisible(true);
+    // Children are picked in the order they were added: add the item and the
+    // ones after it again, so that the layer keeps the level's order.
+    for (size_t i = listIndex; i < list.size(); ++i) {
+        engine::RefPtr<Item> keep(list[i]);
+        if (list[i]->parent() == this)
+            removeChild(list[i], false);
+        addChild(list[i], 0);
+    }
+}

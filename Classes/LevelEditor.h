@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class KeyPress;
+class Ref;
+class Scene;
+class Touch;
+}  // namespace engine
+
+class Item;
+
+// The designer's editor of the selected level's item layout. A touch picks
+// the first item under the finger and drops it where the touch ends; the
+// buttons scale, turn and delete the item picked last; the save button logs
+// the layout, writes it over the level's layout file and returns to the main
+// menu. Ctrl+Z undoes a move, scale, turn or delete, Ctrl+Shift+Z or Ctrl+Y
+// redoes it; the arrow keys nudge the picked item by 1 design unit, by 10
+// with Shift. A save that cannot be written keeps the editor open, with the
+// edits, a notice and a log line.
+class LevelEditor : public engine::Layer {
+public:
+    static constexpr int kLayerTag = 55;
+    static constexpr int kFirstItemTag = 2000;
+    // The name of the notice shown when a save fails.
+    static constexpr const char* kNoticeName = "saveNotice";
+    static constexpr float kNoticeSeconds = 4.0f;
+    static constexpr float kNudge = 1.0f;
+    static constexpr float kShiftNudge = 10.0f;
+
+    static engine::Scene* createScene();
+    static LevelEditor* create();
+    bool init() override;
+
+    // Buttons; each does nothing while no item on the layer carries selectedTag.
+    // Scale by +0.1 / -0.1, without limits.
+    void zoomInItem(engine::Ref* sender);
+    void zoomOutItem(engine::Ref* sender);
+    // Turn by -5 / +5 degrees; itemAngle follows in radians.
+    void rotateLeft(engine::Ref* sender);
+    void rotateRight(engine::Ref* sender);
+    // Takes the item out of the selected level and off the layer.
+    void menuDelItem(engine::Ref* sender);
+    // Logs every item, writes the layout file and, once it is written, leaves
+    // for the main menu.
+    void menuPlayCallback(engine::Ref* sender);
+
+    // Writes the layout of the selected level's items over its layout file;
+    // false, with a log line and a notice, when the file cannot be written.
+    bool SaveItemstoFile();
+
+    // Takes back the last edit not taken back yet / makes it again; false when
+    // there is none. Ignored while a touch holds a picked item.
+    bool undo();
+    bool redo();
+    // Moves the selected item by `offset` design units, as one edit.
+    void nudgeSelectedItem(engine::Vec2 offset);
+
+    // Tag of the item the buttons act on; 0 for none.
+    int selectedTag = 0;
+    // Tag of the item picked by the touch in progress; 0 between touches.
+    static int pickedTag;
+
+private:
+    // Where an item stands and how it is turned and scaled.
+    struct Pose {
+        engine::Vec2 position;
+        float itemScale = 1;
+        float rotation = 0;   // degrees, as shown
+        float itemAngle = 0;  // radians, as exported
+        bool operator==(const Pose&) const = default;
+    };
+    // One step of the undo history.
+    struct Edit {
+        engine::RefPtr<Item> item;
+        Pose before;
+        Pose after;
+        bool deleted = false;  // a delete; `listIndex` is where the item stood
+        size_t listIndex = 0;
+    };
+
+    bool onTouchBegan(engine::Touch* touch);
+    void onTouchEnded(engine::Touch* touch);
+    void onTouchCancelled(engine::Touch* touch);
+    bool onKeyPressed(const engine::KeyPress& press);
+
+    // The item on the layer that carries selectedTag, or null.
+    Item* selectedItem() const;
+    static Pose poseOf(const Item* item);
+    static void applyPose(Item* item, const Pose& pose);
+    // Records the change of `item` from `before` to its pose now, if any.
+    void recordChange(Item* item, const Pose& before);
+    void record(Edit edit);
+    void deleteItem(Item* item, bool recorded);
+    // Puts a deleted item back into the level and on the layer where it was.
+    void restoreItem(Item* item, size_t listIndex);
+    void showNotice(const std::string& text);
+
+    std::vector<Edit> undoSteps_;
+    std::vector<Edit> redoSteps_;
+    Pose pickedFrom_;
+};

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/input/KeyPress.h"
+#include "engine/io/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "engine/Stage.h"
+#include "GameManager.h"
+#include "Item.h"
+#include "LevelEditor.h"
+#include "tests/support/StageFixture.h"
+
+namespace testsupport {
+
+// The editor on a headless stage, opened on a level of a private copy of
+// tests/fixtures/editor (so saves never touch the fixture), in a folder of
+// its own. The copy is the resource root; the project's Resources/ follow it on the search path for
+// the button pictures.
+//
+// The fixture level "Bench" holds, in list order: "F-Cup" at (200, 300),
+// "F-Salt & Pepper <big>" at (480, 320) scale 1.5 angle 0.5, "F-Lamp" at
+// (700, 450) scale 0.8 angle -0.25 and "F-Mug" at (230, 300), over the Cup.
+class LevelEditorFixture : public StageFixture {
+public:  // the helpers serve tables of cases too
+    // Where to tap each button: its centre, but for the zoom-in button, whose
+    // left half lies under the zoom-out button, a point of its right half.
+    struct Button {
+        const char* picture;
+        float k;
+        float tapOffset;
+    };
+    static constexpr Button kSave{"save.png", 7, 0};
+    static constexpr Button kZoomIn{"ZoomIn.png", 24, 20};
+    static constexpr Button kZoomOut{"ZoomOut.png", 12, 0};
+    static constexpr Button kRotateLeft{"RotateLeft.png", 5, 0};
+    static constexpr Button kRotateRight{"RotateRight.png", 4, 0};
+    static constexpr Button kDelete{"del.png", 3, 0};
+    static constexpr float kButtonHeight = 80;  // all six pictures are 80 x 80
+
+    void SetUp() override {
+        StageFixture::SetUp();
+        namespace fs = std::filesystem;
+        std::string folder = (fs::temp_directory_path() / "glimmer-editor-XXXXXX").string();
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        sandbox = folder;
+        root = sandbox + "/resources";
+        fs::copy(std::string(GLIMMER_FIXTURES_DIR) + "/editor", root, fs::copy_options::recursive);
+        engine::FileUtils::instance().setSearchPaths(
+            {root, std::string(GLIMMER_SOURCE_DIR) + "/Resources"});
+        gm = GameManager::instance();
+        gm->reset();
+        LevelEditor::pickedTag = 0;
+    }
+
+    void TearDown() override {
+        StageFixture::TearDown();
+        gm->reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(sandbox, ignored);
+    }
+
+    // Selects level `index` of the fixture's category and opens the editor on it.
+    LevelEditor* openEditor(int index = 0) {
+        gm->LoadCategoryListFromFile();
+        gm->SetSelectedCategory(0);
+        gm->SetSelectedLevelIndex(index);
+        engine::Scene* scene = runScene(LevelEditor::createScene());
+        editor = scene->children().empty() ? nullptr
+                                           : dynamic_cast<LevelEditor*>(scene->children().front());
+        return editor;
+    }
+
+    Item* item(int tag) const { return dynamic_cast<Item*>(editor->childByTag(tag)); }
+
+    static engine::Vec2 buttonCentre(const Button& button) {
+        return engine::Vec2(960 - 960 / button.k, kButtonHeight);
+    }
+    void press(const Button& button) {
+        harness->tap(buttonCentre(button) + engine::Vec2(button.tapOffset, 0));
+    }
+    void press(const Button& button, int times) {
+        for (int i = 0; i < times; ++i)
+            press(button);
+    }
+    void tapAt(engine::Vec2 point) { harness->tap(point); }
+    void pressKey(const engine::KeyPress& press) { harness->key(press); }
+    // A touch that begins at `from` and ends at `to`.
+    void dragFromTo(engine::Vec2 from, engine::Vec2 to) {
+        harness->press(from);
+        harness->release(to);
+    }
+
+    std::vector<std::string> logLines() const {
+        std::vector<std::string> lines;
+        for (const auto& e : harness->events().eventsOfKind("log"))
+            lines.push_back(e.text("text"));
+        return lines;
+    }
+    bool logged(const std::string& part) const {
+        const auto lines = logLines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    }
+
+    std::string layoutPath(const std::string& name = "levels/bench/layout.plist") const {
+        return root + "/" + name;
+    }
+    static std::string readFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    bool editorIsRunning() const {
+        engine::Scene* running = engine::Stage::instance()->runningScene();
+        return running && !running->isTransition() && !running->children().empty() &&
+               running->children().front() == editor;
+    }
+
+    GameManager* gm = nullptr;
+    LevelEditor* editor = nullptr;
+    std::string sandbox;  // private to the test; holds the resource root and nothing else
+    std::string root;
+};
+
+}  // namespace testsupport
