@@ -169,7 +169,8 @@ void MainMenuScene::showCatalogueNotice() {
         kCatalogueNoticeText, "Arial", 36, engine::Size(), engine::TextHAlignment::Center);
     notice->setTextColor(engine::Color4B(255, 255, 255, 255));
     notice->enableOutline(engine::Color4B(0, 0, 0, 255), 3);
-    notice->setPosition(window.width / 2, window.height / 2);
+    // Between the title and the play button.
+    notice->setPosition(window.width / 2, window.height * 0.62f);
     addChild(notice, 3, kCatalogueNoticeTag);
     notice->runAction(engine::Sequence::create({
         engine::DelayTime::create(kNoticeSeconds),

@@ -1,0 +1,351 @@
+// The front screens from launch, driven by taps on the real buttons: splash,
+// main menu (play, exit, share), level selection, difficulty, mode, play.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "DesktopHost.h"
+#include "engine/base/Log.h"
+#include "engine/fx/Transition.h"
+#include "engine/io/FileUtils.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/HostBridge.h"
+#include "engine/Stage.h"
+#include "engine/testing/Harness.h"
+#include "GameManager.h"
+#include "LevelSelectionScene.h"
+#include "MainMenuScene.h"
+#include "SlidingMenuGrid.h"
+#include "tests/scenarios/MenuScreenFixture.h"
+
+namespace {
+
+using engine::Vec2;
+using menutest::runningLayer;
+using menutest::runningSceneName;
+
+// Where the buttons are on the 960 x 640 screen.
+const Vec2 kPlay(480, 268);
+const Vec2 kExit(480, 171);
+const Vec2 kFacebook(860, 396);
+const Vec2 kTwitter(860, 264);
+const Vec2 kWhatsApp(860, 132);
+const Vec2 kNextArrow(920, 320);
+const Vec2 kPrevArrow(40, 320);
+const Vec2 kBack(480, 33);
+const Vec2 kTopLeftLevel(198, 430);   // page 1: Kitchen
+const Vec2 kTopRightLevel(762, 430);  // page 2: Music Room, locked
+const Vec2 kFirstChoice(323, 299);    // easy, picture
+const Vec2 kSecondChoice(637, 299);   // hard, word
+
+// The real game on the headless harness with the project's resources, a
+// fresh game manager and a desktop host that notes the pages it would open.
+class FrontScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::setStderrEnabled(false);
+        engine::HostBridge::setCurrent(&host);
+        boot();
+    }
+    void TearDown() override {
+        harness.reset();
+        engine::HostBridge::setCurrent(nullptr);
+        engine::FileUtils::instance().reset();
+        GameManager::instance()->reset();
+        engine::Log::setStderrEnabled(true);
+    }
+    void boot() {
+        harness.reset();
+        GameManager::instance()->reset();
+        LevelSelectionScene::lockNoticeShowing = false;
+        auto& files = engine::FileUtils::instance();
+        files.reset();
+        files.setBaseFolder("/nonexistent/base");
+        files.mapSearchPath(AppDelegate::kResourceSearchPath,
+                            std::string(GLIMMER_SOURCE_DIR) + "/Resources");
+        harness = std::make_unique<engine::Harness>();
+        ASSERT_TRUE(harness->boot(app));
+    }
+
+    // From launch to the level selection, by the play button.
+    void toLevelSelection() {
+        harness->advance(1.7);
+        tapAndWait(kPlay, 1.2);
+        ASSERT_EQ(runningSceneName(), "LevelSelectionScene");
+    }
+    void tapAndWait(Vec2 p, double seconds) {
+        harness->tap(p);
+        harness->advance(seconds);
+    }
+    void screenshot(const std::string& name) {
+        std::filesystem::create_directories("test-screenshots");
+        std::string error;
+        EXPECT_TRUE(harness->screenshot("test-screenshots/front-" + name + ".png", &error))
+            << error;
+    }
+
+    // The scenes, effect plays, host calls, analytics events and transitions,
+    // in order, one short line each.
+    std::vector<std::string> story() const {
+        std::vector<std::string> lines;
+        for (const engine::Event& e : harness->events().events()) {
+            if (e.kind == "scene") {
+                lines.push_back("scene " + e.text("name"));
+            } else if (e.kind == "audio" && e.text("call") == "playEffect") {
+                lines.push_back("effect " + e.text("file"));
+            } else if (e.kind == "host") {
+                lines.push_back("host " + e.text("method"));
+            } else if (e.kind == "analytics") {
+                lines.push_back("analytics " + e.text("event"));
+            } else if (e.kind == "transition") {
+                lines.push_back("transition " + e.text("type") + " " + e.text("to"));
+            }
+        }
+        return lines;
+    }
+    std::vector<std::string> storySince(size_t start) const {
+        auto all = story();
+        return {all.begin() + std::min(start, all.size()), all.end()};
+    }
+    double timeOf(const std::string& kind, const std::string& key, const std::string& value) const {
+        for (const engine::Event& e : harness->events().events()) {
+            if (e.kind == kind && e.text(key) == value)
+                return e.t;
+        }
+        return -1;
+    }
+    size_t noticesOnScreen(int tag) const {
+        size_t n = 0;
+        for (engine::Node* child : engine::Stage::instance()->runningScene()->children()) {
+            n += child->tag() == tag;
+        }
+        return n;
+    }
+
+    AppDelegate app;
+    std::unique_ptr<engine::Harness> harness;
+    std::vector<std::string> opened;
+    DesktopHost host{[this](const std::string& url) { opened.push_back(url); }};
+};
+
+TEST_F(FrontScreensTest, FromLaunchToAPlayWithTheEventsInOrder) {
+    struct Flow {
+        Vec2 difficulty;
+        Vec2 mode;
+        int expectedDifficulty;
+        float expectedDivisor;
+        int expectedMode;
+    };
+    const Flow flows[] = {
+        {kFirstChoice, kSecondChoice, 0, 1.0f, 1},  // easy, word
+        {kSecondChoice, kFirstChoice, 1, 2.0f, 0},  // hard, picture
+    };
+    bool first = true;
+    for (const Flow& flow : flows) {
+        SCOPED_TRACE(flow.expectedDifficulty);
+        if (!first)
+            boot();
+        harness->advance(0.2);
+        if (first)
+            screenshot("01-splash");
+        harness->advance(1.5);
+        if (first)
+            screenshot("02-main-menu");
+        tapAndWait(kPlay, 1.2);
+        if (first)
+            screenshot("03-level-selection");
+        tapAndWait(kTopLeftLevel, 0.8);
+        if (first)
+            screenshot("04-difficulty");
+        tapAndWait(flow.difficulty, 1.2);
+        if (first)
+            screenshot("05-mode");
+        // The second flow stops once the play scene is built and on its way.
+        tapAndWait(flow.mode, first ? 1.5 : 0.1);
+
+        const std::vector<std::string> expected = {
+            "scene SplashScreen",
+            "host showAdPopup",
+            "transition fade MainMenuScene",
+            "scene MainMenuScene",
+            "effect Click.mp3",
+            "analytics Play Button",
+            "transition pageTurn LevelSelectionScene",
+            "scene LevelSelectionScene",
+            "effect Click.mp3",
+            "analytics Kitchen",
+            "transition shrinkGrow ChooseDifficulty",
+            "scene ChooseDifficulty",
+            "effect Click.mp3",
+            "transition tileFade ModeSelection",
+            "scene ModeSelection",
+            "effect Click.mp3",
+            "transition tileFade GameScene",
+        };
+        const auto lines = story();
+        ASSERT_GE(lines.size(), expected.size());
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()),
+                  expected);
+        if (first) {
+            EXPECT_NE(std::find(lines.begin() + expected.size(), lines.end(), "scene GameScene"),
+                      lines.end());
+            EXPECT_EQ(runningSceneName(), "GameScene");
+        }
+
+        EXPECT_NEAR(timeOf("host", "method", "showAdPopup"), 0.5, 0.02);
+        EXPECT_NEAR(timeOf("scene", "name", "MainMenuScene"), 1.5, 0.02);
+        EXPECT_TRUE(menutest::logged(harness->events(), "Add Show Requested"));
+
+        GameManager* gm = GameManager::instance();
+        EXPECT_EQ(gm->selectedCategoryIndex, 0);
+        EXPECT_EQ(gm->GetSelectedLevel().levelName, "Kitchen");
+        EXPECT_EQ(gm->difficulty, flow.expectedDifficulty);
+        EXPECT_EQ(gm->findDivisor, flow.expectedDivisor);
+        EXPECT_EQ(gm->mode, flow.expectedMode);
+        first = false;
+    }
+}
+
+TEST_F(FrontScreensTest, TheShareColumnSlidesInWhileTheFadeRuns) {
+    harness->advance(0.55);
+    auto* fade = dynamic_cast<engine::Transition*>(engine::Stage::instance()->runningScene());
+    ASSERT_NE(fade, nullptr);
+    auto* menu = dynamic_cast<MainMenuScene*>(fade->incomingScene()->children().front());
+    ASSERT_NE(menu, nullptr);
+    engine::Node* column = menu->childByTag(MainMenuScene::kShareMenuTag);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->position(), Vec2(960 + 150, 0)) << "out of sight at first";
+    harness->advance(0.6);  // 0.1 s still, 0.5 s slide, from when the menu entered
+    EXPECT_EQ(column->position(), Vec2(960 - 100, 0));
+    EXPECT_EQ(engine::Stage::instance()->runningScene(), fade) << "the fade still runs";
+}
+
+TEST_F(FrontScreensTest, TheShareButtonsReachTheHostAndSendTheirEvents) {
+    struct Case {
+        Vec2 button;
+        const char* method;
+        const char* event;
+        const char* page;
+    };
+    const Case cases[] = {
+        {kFacebook, "FacebookIconClicked", "Share Facebook", "facebook.com"},
+        {kTwitter, "TwitterIconClicked", "Share Twitter", "twitter.com"},
+        {kWhatsApp, "WhatsAppIconClicked", "Share WhatsApp", "wa.me"},
+    };
+    harness->advance(1.7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        const size_t start = story().size();
+        opened.clear();
+        tapAndWait(c.button, 0.2);
+        EXPECT_EQ(storySince(start),
+                  (std::vector<std::string>{"effect Click.mp3", std::string("host ") + c.method,
+                                            std::string("analytics ") + c.event}));
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_NE(opened[0].find(c.page), std::string::npos);
+        EXPECT_EQ(runningSceneName(), "MainMenuScene");
+    }
+    EXPECT_TRUE(menutest::logged(harness->events(), "Social Network Shared"));
+}
+
+TEST_F(FrontScreensTest, ExitRequestsAnAdvertisementAndEndsTheGameLater) {
+    harness->advance(1.7);
+    const size_t start = story().size();
+    harness->tap(kExit);
+    EXPECT_EQ(storySince(start),
+              (std::vector<std::string>{"host showAdPopup", "analytics Exit Button"}));
+    harness->advance(0.85);
+    EXPECT_FALSE(engine::Stage::instance()->hasEnded());
+    harness->advance(0.1);
+    EXPECT_TRUE(engine::Stage::instance()->hasEnded());
+}
+
+TEST_F(FrontScreensTest, TheGridPagesBySwipeAndByArrowsWithTheirOwnCounter) {
+    toLevelSelection();
+    auto* grid = static_cast<SlidingMenuGrid*>(
+        runningLayer<LevelSelectionScene>()->childByTag(LevelSelectionScene::kGridTag));
+    ASSERT_EQ(grid->getPageCount(), 2);
+    harness->drag({700, 580}, {400, 580}, 0.3);
+    harness->advance(0.4);
+    EXPECT_EQ(grid->getCurrentPage(), 1);
+    screenshot("03-level-selection-page-2");
+    tapAndWait(kNextArrow, 0.4);  // counter 1 -> 2: the page shown
+    EXPECT_EQ(grid->getCurrentPage(), 1);
+    tapAndWait(kNextArrow, 0.4);  // 2 -> 1
+    EXPECT_EQ(grid->getCurrentPage(), 0);
+    tapAndWait(kPrevArrow, 0.4);  // 1 -> the last page
+    EXPECT_EQ(grid->getCurrentPage(), 1);
+    EXPECT_EQ(grid->position(), Vec2(-960, 0));
+}
+
+TEST_F(FrontScreensTest, ALockedLevelShowsOneNoticeForAboutASecondAndStays) {
+    toLevelSelection();
+    tapAndWait(kNextArrow, 0.4);
+    const size_t start = story().size();
+    tapAndWait(kTopRightLevel, 0.3);
+    ASSERT_EQ(noticesOnScreen(LevelSelectionScene::kLockNoticeTag), 1u);
+    screenshot("03-level-locked");
+    tapAndWait(kTopRightLevel, 0.3);  // within the second
+    EXPECT_EQ(noticesOnScreen(LevelSelectionScene::kLockNoticeTag), 1u);
+    harness->advance(0.5);
+    EXPECT_EQ(noticesOnScreen(LevelSelectionScene::kLockNoticeTag), 0u);
+    EXPECT_EQ(storySince(start),
+              (std::vector<std::string>{"effect Click.mp3", "effect Click.mp3"}));
+    EXPECT_EQ(runningSceneName(), "LevelSelectionScene");
+    EXPECT_TRUE(menutest::logged(harness->events(), "Music Room"));
+}
+
+TEST_F(FrontScreensTest, BackEmptiesTheCatalogueAndTheNextPlayReadsItAgain) {
+    toLevelSelection();
+    GameManager* gm = GameManager::instance();
+    gm->categories[0].levels[0].levelName = "changed";
+    tapAndWait(kBack, 0.3);
+    EXPECT_EQ(runningSceneName(), "MainMenuScene");
+    EXPECT_TRUE(gm->categories.empty());
+    tapAndWait(kPlay, 1.2);
+    ASSERT_EQ(gm->categories.size(), 3u);
+    EXPECT_EQ(gm->categories[0].levels[0].levelName, "Kitchen");
+    EXPECT_EQ(runningLayer<LevelSelectionScene>()->levels[0].levelName, "Kitchen");
+}
+
+TEST_F(FrontScreensTest, AnUnreadableCatalogueKeepsThePlayerOnTheMainMenuWithANotice) {
+    const std::string folder = testing::TempDir() + "/unreadable-catalogue";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/LevelListFile.plist") << "<plist><dict><key>Category</key>";
+    harness->advance(1.7);
+    auto& files = engine::FileUtils::instance();
+    files.setSearchPaths({folder, AppDelegate::kResourceSearchPath});
+
+    const size_t start = story().size();
+    tapAndWait(kPlay, 0.5);
+    EXPECT_TRUE(GameManager::instance()->categories.empty());
+    EXPECT_TRUE(menutest::logged(harness->events(), "LevelListFile.plist"));
+    EXPECT_EQ(storySince(start),
+              (std::vector<std::string>{"effect Click.mp3", "analytics Play Button"}));
+    auto* menu = runningLayer<MainMenuScene>();
+    ASSERT_NE(menu, nullptr);
+    auto* notice =
+        dynamic_cast<engine::Label*>(menu->childByTag(MainMenuScene::kCatalogueNoticeTag));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->string(), MainMenuScene::kCatalogueNoticeText);
+    screenshot("02-main-menu-unreadable-catalogue");
+
+    tapAndWait(kPlay, 0.5);  // a second press keeps one notice
+    size_t shown = 0;
+    for (engine::Node* child : menu->children())
+        shown += child->tag() == MainMenuScene::kCatalogueNoticeTag;
+    EXPECT_EQ(shown, 1u);
+    harness->advance(2.0);
+    EXPECT_EQ(menu->childByTag(MainMenuScene::kCatalogueNoticeTag), nullptr);
+    EXPECT_EQ(runningSceneName(), "MainMenuScene");
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+#include "LevelSelectionScene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/Stage.h"
+#include "engine/ui/Menu.h"
+#include "GameManager.h"
+#include "LevelIconLayer.h"
+#include "SlidingMenuGrid.h"
+#include "tests/scenarios/MenuScreenFixture.h"
+
+namespace {
+
+using engine::Vec2;
+using menutest::runningSceneName;
+
+// Centres of the grid's six places on the screen: 3 columns 960 / 3.4 apart
+// around x 480, rows at y 430 and 210.
+constexpr float kColumnStep = 960 / 3.4f;
+Vec2 place(int index) {
+    return {480 + (index % 3 - 1) * kColumnStep, index % 6 < 3 ? 430.0f : 210.0f};
+}
+const Vec2 kNextArrow(920, 320);
+const Vec2 kPrevArrow(40, 320);
+const Vec2 kBack(480, 33);
+
+// A level selection over an in-memory category of `count` levels named
+// "L0", "L1", ...; the levels listed in `locked` are locked.
+class LevelSelectionTest : public menutest::MenuScreenFixture {
+protected:
+    LevelSelectionScene* open(int count, std::vector<int> locked = {}) {
+        Category category;
+        category.categoryName = "Test";
+        for (int i = 0; i < count; ++i) {
+            Level level;
+            level.levelName = "L" + std::to_string(i);
+            level.levelIndex = i;
+            level.levelIcon = "levels/kitchen/icon.png";
+            level.backgroundName = "levels/kitchen/background.jpg";
+            category.levels.push_back(level);
+        }
+        for (int i : locked)
+            category.levels[i].locked = true;
+        gm->categories = {category};
+        gm->SetSelectedCategory(0);
+        return showScreen();
+    }
+    LevelSelectionScene* showScreen() {
+        engine::Scene* scene = runScene(LevelSelectionScene::createScene());
+        screen = static_cast<LevelSelectionScene*>(scene->children().front());
+        return screen;
+    }
+    SlidingMenuGrid* grid() const {
+        return static_cast<SlidingMenuGrid*>(screen->childByTag(LevelSelectionScene::kGridTag));
+    }
+    // "Level Locked" notices on the running scene.
+    std::vector<engine::Label*> notices() const {
+        std::vector<engine::Label*> found;
+        for (engine::Node* child : engine::Stage::instance()->runningScene()->children()) {
+            if (child->tag() == LevelSelectionScene::kLockNoticeTag) {
+                found.push_back(static_cast<engine::Label*>(child));
+            }
+        }
+        return found;
+    }
+
+    LevelSelectionScene* screen = nullptr;
+};
+
+TEST_F(LevelSelectionTest, SevenLevelsFillOnePageAndStartAnother) {
+    open(7);
+    ASSERT_EQ(grid()->getPageCount(), 2);
+    const auto& icons = grid()->getItemMenu()->children();
+    ASSERT_EQ(icons.size(), 7u);
+    for (int i = 0; i < 7; ++i) {
+        auto* icon = dynamic_cast<LevelIconLayer*>(icons[i]);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->tag(), i);
+        EXPECT_EQ(icon->level.levelName, "L" + std::to_string(i));
+        EXPECT_EQ(icon->scale(), 0.75f);
+        const Vec2 expected = place(i) + Vec2(i < 6 ? 0 : 960, 0);
+        EXPECT_NEAR(icon->positionX(), expected.x, 1e-3) << i;
+        EXPECT_NEAR(icon->positionY(), expected.y, 1e-3) << i;
+    }
+    EXPECT_EQ(screen->levels.size(), 7u);
+    EXPECT_EQ(grid()->localZOrder(), 2);
+}
+
+TEST_F(LevelSelectionTest, TheArrowsStepTheirOwnCounterAndWrapAround) {
+    struct Case {
+        int levels;
+        bool swipeFirst;         // swipe to page 2 before pressing
+        std::vector<Vec2> taps;  // arrow presses
+        std::vector<int> pages;  // the grid's page after each press
+    };
+    const Case cases[] = {
+        {13, false, {kNextArrow, kNextArrow, kNextArrow, kNextArrow}, {1, 2, 0, 1}},
+        {13, false, {kPrevArrow, kPrevArrow}, {2, 1}},
+        {4, false, {kNextArrow, kPrevArrow}, {0, 0}},
+        // After a swipe the counter is still 1: next goes to page 2, which is shown.
+        {13, true, {kNextArrow, kNextArrow}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.levels << " levels, first tap " << c.taps[0].x);
+        open(c.levels);
+        if (c.swipeFirst) {
+            harness->drag({700, 580}, {400, 580}, 0.2);
+            harness->advance(0.4);
+            ASSERT_EQ(grid()->getCurrentPage(), 1);
+        }
+        const size_t before = clicks();
+        for (size_t i = 0; i < c.taps.size(); ++i) {
+            tapAndSettle(c.taps[i]);
+            EXPECT_EQ(grid()->getCurrentPage(), c.pages[i]) << "after press " << i;
+            EXPECT_EQ(grid()->position(), Vec2(-960.0f * c.pages[i], 0));
+        }
+        EXPECT_EQ(clicks() - before, c.taps.size());
+    }
+}
+
+TEST_F(LevelSelectionTest, ALockedLevelShowsOneNoticeAndChangesNothing) {
+    open(3, {1});
+    gm->SetSelectedLevelIndex(2);
+    harness->tap(place(1));
+    harness->advance(0.15);
+    auto shown = notices();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->string(), "Level Locked");
+    EXPECT_EQ(shown[0]->fontSize(), 40);
+    EXPECT_EQ(shown[0]->textColor(), (engine::Color4B{0, 0, 0, 255}));
+    EXPECT_EQ(shown[0]->position(), Vec2(480, 160));
+    EXPECT_EQ(shown[0]->localZOrder(), 6);
+    EXPECT_TRUE(LevelSelectionScene::lockNoticeShowing);
+
+    harness->advance(0.3);
+    harness->tap(place(1));  // within the second: no second notice
+    harness->advance(0.2);
+    EXPECT_EQ(notices().size(), 1u);
+    EXPECT_EQ(clicks(), 2u);
+
+    harness->advance(0.5);  // a second after the first notice appeared
+    EXPECT_TRUE(notices().empty());
+    EXPECT_FALSE(LevelSelectionScene::lockNoticeShowing);
+    harness->tap(place(1));
+    harness->advance(0.15);
+    EXPECT_EQ(notices().size(), 1u);
+
+    EXPECT_EQ(count("analytics"), 0u);
+    EXPECT_EQ(count("transition"), 0u);
+    EXPECT_EQ(gm->selectedLevelIndex, 2);
+    EXPECT_EQ(runningSceneName(), "LevelSelectionScene");
+}
+
+TEST_F(LevelSelectionTest, ANoticeLeftBehindDoesNotSilenceTheNextVisit) {
+    open(3, {1});
+    harness->tap(place(1));
+    harness->advance(0.15);
+    ASSERT_EQ(notices().size(), 1u);
+    tapAndSettle(kBack);  // leaves while the notice shows
+    ASSERT_EQ(runningSceneName(), "MainMenuScene");
+    EXPECT_FALSE(LevelSelectionScene::lockNoticeShowing);
+
+    open(3, {1});
+    harness->tap(place(1));
+    harness->advance(0.15);
+    EXPECT_EQ(notices().size(), 1u);
+}
+
+TEST_F(LevelSelectionTest, AnOpenLevelIsChosenATenthAfterTheTapAndLeadsToTheDifficulty) {
+    open(7, {1});
+    harness->tap(place(4));
+    EXPECT_EQ(count("analytics"), 0u);
+    harness->advance(0.1);
+    const auto analytics = harness->events().eventsOfKind("analytics");
+    ASSERT_EQ(analytics.size(), 1u);
+    EXPECT_EQ(analytics[0].text("event"), "L4");
+    EXPECT_EQ(gm->selectedLevelIndex, 4);
+    EXPECT_EQ(gm->GetSelectedLevel().levelName, "L4");
+    EXPECT_TRUE(gm->GetSelectedLevel().itemList.empty());
+    const auto transitions = harness->events().eventsOfKind("transition");
+    ASSERT_EQ(transitions.size(), 1u);
+    EXPECT_EQ(transitions[0].text("type"), "shrinkGrow");
+    EXPECT_EQ(transitions[0].text("to"), "ChooseDifficulty");
+    EXPECT_DOUBLE_EQ(std::get<double>(*transitions[0].field("duration")), 0.5);
+    harness->advance(0.55);
+    EXPECT_EQ(runningSceneName(), "ChooseDifficulty");
+}
+
+TEST_F(LevelSelectionTest, TwoTapsInQuickSuccessionChooseOnlyOnce) {
+    open(7);
+    harness->tap(place(0));
+    harness->tap(place(2));  // its callback comes while the first choice hands over
+    harness->advance(0.3);
+    EXPECT_EQ(count("analytics"), 1u);
+    EXPECT_EQ(count("transition"), 1u);
+    EXPECT_EQ(gm->GetSelectedLevel().levelName, "L0");
+}
+
+TEST_F(LevelSelectionTest, TheClickFollowsTheSoundSwitch) {
+    open(3, {1});
+    gm->soundOn = false;
+    harness->tap(place(1));
+    tapAndSettle(kNextArrow);
+    EXPECT_EQ(clicks(), 0u);
+}
+
+TEST_F(LevelSelectionTest, BackEmptiesTheCatalogueAndReturnsWithoutATransition) {
+    open(3);
+    tapAndSettle(kBack);
+    EXPECT_TRUE(gm->categories.empty());
+    EXPECT_EQ(runningSceneName(), "MainMenuScene");
+    EXPECT_EQ(count("transition"), 0u);
+    EXPECT_EQ(clicks(), 1u);
+}
+
+TEST_F(LevelSelectionTest, TheUnboundReturnFlipsToTheMainMenu) {
+    open(3);
+    screen->menuCallBack(nullptr);
+    harness->runFrame();
+    const auto transitions = harness->events().eventsOfKind("transition");
+    ASSERT_EQ(transitions.size(), 1u);
+    EXPECT_EQ(transitions[0].text("type"), "zoomFlip");
+    EXPECT_EQ(transitions[0].text("to"), "MainMenuScene");
+    EXPECT_FALSE(gm->categories.empty());
+}
+
+TEST_F(LevelSelectionTest, TheRowLayoutShowsAtMostFifteenLockMarkIcons) {
+    open(17, {0});
+    const size_t before = screen->childCount();
+    screen->LoadLevel(engine::Size(960, 640));
+    ASSERT_EQ(screen->childCount(), before + 3);
+    std::vector<int> perRow;
+    for (engine::Node* child : screen->children()) {
+        auto* menu = dynamic_cast<engine::Menu*>(child);
+        if (!menu || menu->localZOrder() < 1 || menu->localZOrder() > 3 || menu->tag() == 2)
+            continue;
+        if (menu->children().empty() || !dynamic_cast<LevelIconLayer*>(menu->children()[0]))
+            continue;
+        perRow.push_back(static_cast<int>(menu->childCount()));
+        EXPECT_EQ(menu->children()[0]->tag(), 1000 + 5 * (menu->localZOrder() - 1));
+    }
+    EXPECT_EQ(perRow, std::vector<int>({5, 5, 5}));
+}
+
+}  // namespace
