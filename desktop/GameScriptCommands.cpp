@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "GameManager.h"
@@ -10,6 +11,7 @@
 #include "Item.h"
 #include "engine/Stage.h"
 #include "engine/base/EventLog.h"
+#include "engine/fx/Transition.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"
@@ -79,11 +81,30 @@ bool findEntry(engine::Harness& harness, size_t index, std::string* error) {
     return true;
 }
 
+// Every node of the tree under `node`.
+void collectNodes(const engine::Node* node, std::unordered_set<const engine::Node*>& nodes) {
+    if (!node) return;
+    nodes.insert(node);
+    for (const engine::Node* child : node->children()) collectNodes(child, nodes);
+}
+
 void recordState() {
     GameManager* gm = GameManager::instance();
     const Level& level = gm->selectedLevel;
+    // Once the scene that showed the level's items is gone (the play or the
+    // editor left) the lists still name them, but the items are gone: only
+    // those still on the stage are read.
+    std::unordered_set<const engine::Node*> shown;
+    engine::Scene* running = engine::Stage::instance()->runningScene();
+    collectNodes(running, shown);
+    if (const auto* transition = dynamic_cast<const engine::Transition*>(running)) {
+        collectNodes(transition->incomingScene(), shown);
+        collectNodes(transition->outgoingScene(), shown);
+    }
     std::vector<std::string> findList;
-    for (const Item* item : level.findList) findList.push_back(item->frameName);
+    for (const Item* item : level.findList) {
+        if (shown.count(item)) findList.push_back(item->frameName);
+    }
     engine::EventFields fields = {
         {"scene", engine::Harness::sceneName(engine::Stage::instance()->runningScene())},
         {"categories", static_cast<int64_t>(gm->categories.size())},

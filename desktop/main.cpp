@@ -15,7 +15,9 @@
 #include "AppDelegate.h"
 #include "DesktopAnalytics.h"
 #include "DesktopHost.h"
+#include "GameManager.h"
 #include "GameScriptCommands.h"
+#include "LevelEditor.h"
 #include "StartOptions.h"
 #include "engine/Stage.h"
 #include "engine/base/Log.h"
@@ -40,13 +42,39 @@ struct Options {
     std::string dataDir;
     std::vector<std::string> hostLacks;
     std::vector<int> play;
+    std::vector<int> editor;  // CATEGORY LEVEL, or empty
     StartOptions start;
 };
+
+// --editor: the level editor on level `level` of category `category`, numbered
+// from 0 as the game manager keeps them, in place of the splash.
+bool openEditor(int category, int level, std::string* error) {
+    GameManager* gm = GameManager::instance();
+    gm->LoadCategoryListFromFile();
+    const int categories = static_cast<int>(gm->categories.size());
+    const int levels = category >= 0 && category < categories
+                           ? static_cast<int>(gm->categories[category].levels.size())
+                           : 0;
+    if (level < 0 || level >= levels) {
+        *error = "--editor " + std::to_string(category) + " " + std::to_string(level) +
+                 ": the catalogue has no such level (" + std::to_string(categories) +
+                 " categories; category " + std::to_string(category) + " has " +
+                 std::to_string(levels) + " levels)";
+        return false;
+    }
+    gm->SetSelectedCategory(category);
+    gm->SetSelectedLevelIndex(level);
+    engine::Stage::instance()->replaceScene(LevelEditor::createScene());
+    return true;
+}
 
 // Applies the start options after launch; reports a refusal on stderr.
 bool startWhereAsked(const Options& options) {
     std::string error;
-    if (applyStartOptions(options.start, &error)) return true;
+    if (applyStartOptions(options.start, &error) &&
+        (options.editor.empty() || openEditor(options.editor[0], options.editor[1], &error))) {
+        return true;
+    }
     std::fprintf(stderr, "glimmerfind: %s\n", error.c_str());
     return false;
 }
@@ -140,6 +168,11 @@ int main(int argc, char** argv) {
                    "Start a play at once: CATEGORY LEVEL DIFFICULTY(0 easy, 1 hard) MODE(0 picture, "
                    "1 word), numbers from 0")
         ->expected(4);
+    cli.add_option("--editor", options.editor,
+                   "Open the level editor on a level instead of the splash: CATEGORY LEVEL, "
+                   "numbers from 0; the save button writes the level's layout file")
+        ->expected(2)
+        ->excludes("--play");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -158,6 +191,11 @@ int main(int argc, char** argv) {
     files.setBaseFolder(executableFolder(argv[0]));
     if (!options.resources.empty()) {
         files.mapSearchPath(AppDelegate::kResourceSearchPath, fs::absolute(options.resources).string());
+    } else if (const fs::path installed = fs::path(files.baseFolder()) / GLIMMER_INSTALLED_RESOURCES;
+               !fs::exists(fs::path(files.baseFolder()) / AppDelegate::kResourceSearchPath) &&
+               fs::exists(installed / "LevelListFile.plist")) {
+        // An installed copy: the resources live in the data folder beside bin/.
+        files.mapSearchPath(AppDelegate::kResourceSearchPath, installed.lexically_normal().string());
     }
     const std::string dataFolder =
         options.dataDir.empty() ? xdgFolder("XDG_DATA_HOME", ".local/share") : options.dataDir;

@@ -1,0 +1,176 @@
+// The desktop binary opened on the level editor with --editor and driven by a
+// script, as a designer's session would run headless: pick, drop, scale,
+// turn, delete, undo and redo, nudge, save.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A resource folder made of the editor fixture and the editor's button pictures.
+class EditorScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string folder = (fs::temp_directory_path() / "glimmer-editor-run-XXXXXX").string();
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        work = folder;
+        resources = work / "resources";
+        fs::copy(fs::path(GLIMMER_FIXTURES_DIR) / "editor", resources, fs::copy_options::recursive);
+        for (const char* picture : {"save.png", "ZoomIn.png", "ZoomOut.png", "RotateLeft.png",
+                                    "RotateRight.png", "del.png"}) {
+            fs::copy_file(fs::path(GLIMMER_SOURCE_DIR) / "Resources" / picture,
+                          resources / picture);
+        }
+        game = fs::read_symlink("/proc/self/exe").parent_path() / "glimmerfind";
+        ASSERT_TRUE(fs::exists(game)) << game;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(work, ignored);
+    }
+
+    // Runs the game headless with `arguments` on `script`; returns its exit code.
+    int run(const std::string& arguments, const std::string& script) {
+        std::ofstream(work / "script.txt") << script;
+        const std::string command = "'" + game.string() + "' --headless " + arguments +
+                                    " --script '" + (work / "script.txt").string() + "' --out '" +
+                                    (work / "out").string() + "' --data-dir '" +
+                                    (work / "data").string() + "' --resources '" +
+                                    resources.string() + "' 2>'" + (work / "stderr").string() + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::vector<std::string> eventLines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(readFile(work / "out" / "events.jsonl"));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    bool hasEvent(const std::string& part) const {
+        for (const std::string& line : eventLines()) {
+            if (line.find(part) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    fs::path work, resources, game;
+};
+
+TEST_F(EditorScenarioTest, AScriptedSessionEditsTheLevelAndSavesItsLayout) {
+    // Buttons, by their centre: delete 640, rotate right 720, rotate left 768,
+    // save 822.9, zoom out 880, zoom in 920 (tapped at 940, clear of zoom out).
+    const std::string script =
+        "wait 0.2\n"
+        "screenshot editor-open\n"
+        "press 190 290\n"    // the Cup, clear of the Mug over it
+        "release 100 120\n"  // dropped low on the left
+        "tap 480 320\n"      // the Salt
+        "tap 940 80\n"       // zoom in
+        "tap 720 80\n"       // rotate right, three times
+        "tap 720 80\n"
+        "tap 720 80\n"
+        "screenshot editor-salt-scaled-turned\n"
+        "tap 250 300\n"  // the Mug
+        "tap 640 80\n"   // delete
+        "state\n"
+        "key ctrl+z\n"  // the Mug comes back
+        "state\n"
+        "key ctrl+shift+z\n"  // and goes again
+        "tap 700 450\n"       // the Lamp
+        "key left\n"
+        "key shift+up\n"
+        "screenshot editor-before-save\n"
+        "tap 822.9 80\n"  // save
+        "wait 1.2\n"
+        "state\n";
+    ASSERT_EQ(run("--editor 0 0", script), 0) << readFile(work / "stderr");
+
+    const std::vector<std::string> events = eventLines();
+    ASSERT_FALSE(events.empty());
+    std::vector<std::string> scenes;
+    for (const std::string& line : events) {
+        if (line.find(R"("kind":"scene")") != std::string::npos) scenes.push_back(line);
+    }
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[0], R"({"t":0,"kind":"scene","name":"LevelEditor"})")
+        << "the editor opens instead of the splash";
+    EXPECT_NE(scenes[1].find(R"("name":"MainMenuScene")"), std::string::npos) << scenes[1];
+    EXPECT_TRUE(hasEvent(R"("text":"Tag: 2000 Pos: 100.000000,120.000000")"));
+    EXPECT_TRUE(hasEvent(R"("text":"Tag: 2002 Pos: 700.000000,450.000000")"));
+    std::vector<std::string> itemCounts;
+    for (const std::string& line : events) {
+        const auto at = line.find("\"items\":");
+        if (line.find("\"kind\":\"state\"") != std::string::npos && at != std::string::npos) {
+            itemCounts.push_back(line.substr(at + 8, line.find_first_of(",}", at) - at - 8));
+        }
+    }
+    EXPECT_EQ(itemCounts, (std::vector<std::string>{"3", "4", "3"}));
+    EXPECT_TRUE(hasEvent(R"("kind":"transition","type":"zoomFlip")"));
+    EXPECT_NE(events.back().find(R"("kind":"quit")"), std::string::npos);
+    EXPECT_NE(events[events.size() - 2].find(R"("scene":"MainMenuScene")"), std::string::npos)
+        << events[events.size() - 2];
+
+    EXPECT_EQ(
+        readFile(resources / "levels/bench/layout.plist"),
+        "<?xml version = \"1.0\" encoding = \"UTF-8\" ?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version = \"1.0\">\n<dict>\n<key>objects</key>\n<dict>"
+        "\n<key>F-Cup</key><dict><key>ItemName</key><string>Cup</string><key>Item Code</key>"
+        "<string>XYZ</string><key>X</key><real>100.00</real><key>Y</key><real>120.00</real>"
+        "<key>Scale</key><real>1.0000</real><key>Angle</key><real>0.0000</real></dict>"
+        "\n<key>F-Salt &amp; Pepper &lt;big&gt;</key><dict><key>ItemName</key><string>Salt &amp; "
+        "Pepper &lt;big&gt;</string><key>Item Code</key><string>XYZ</string><key>X</key><real>"
+        "480.00</real><key>Y</key><real>320.00</real><key>Scale</key><real>1.6000</real>"
+        "<key>Angle</key><real>0.7618</real></dict>"
+        "\n<key>F-Lamp</key><dict><key>ItemName</key><string>Lamp</string><key>Item Code</key>"
+        "<string>XYZ</string><key>X</key><real>699.00</real><key>Y</key><real>460.00</real>"
+        "<key>Scale</key><real>0.8000</real><key>Angle</key><real>-0.2500</real></dict>"
+        "\n</dict></dict></plist>");
+    for (const char* shot : {"editor-open", "editor-salt-scaled-turned", "editor-before-save"}) {
+        EXPECT_TRUE(fs::exists(work / "out" / (std::string(shot) + ".png"))) << shot;
+    }
+    // Kept for a look: the screenshots of the last run.
+    fs::create_directories("test-screenshots");
+    for (const auto& shot : fs::directory_iterator(work / "out")) {
+        if (shot.path().extension() == ".png") {
+            fs::copy_file(shot.path(), fs::path("test-screenshots") / shot.path().filename(),
+                          fs::copy_options::overwrite_existing);
+        }
+    }
+}
+
+TEST_F(EditorScenarioTest, ALevelTheCatalogueLacksEndsTheRunWithAClearMessage) {
+    struct Case {
+        const char* arguments;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"--editor 0 2", "--editor 0 2: the catalogue has no such level"},
+          Case{"--editor 1 0", "--editor 1 0: the catalogue has no such level"},
+          Case{"--editor -1 0", "--editor -1 0: the catalogue has no such level"}}) {
+        EXPECT_EQ(run(c.arguments, "wait 0.1\n"), 2) << c.arguments;
+        EXPECT_NE(readFile(work / "stderr").find(c.message), std::string::npos)
+            << readFile(work / "stderr");
+    }
+}
+
+}  // namespace
