@@ -16,6 +16,7 @@
 #include "engine/ui/ImageMenuItem.h"
 #include "engine/ui/Menu.h"
 #include "GameManager.h"
+#include "LevelEditor.h"
 #include "LevelIconLayer.h"
 #include "MainMenuScene.h"
 #include "NodeFactory.h"
@@ -156,6 +157,18 @@ void LevelSelectionScene::menuBacktoCategory(engine::Ref*) {
     gm->categories.clear();
     gm->PlayClickSound();
     engine::Stage::instance()->replaceScene(MainMenuScene::createScene());
+}
+
+void LevelSelectionScene::menuPlayCallback(engine::Ref*) {
+    GameManager::instance()->PlayClickSound();
+    engine::Stage::instance()->replaceScene(LevelEditor::createScene());
+}
+
+void LevelSelectionScene::menuGameEditorCallback(engine::Ref*) {
+    GameManager* gm = GameManager::instance();
+    gm->PlayClickSound();
+    gm->SetSelectedLevel(editorLevel);
+    engine::Stage::instance()->replaceScene(LevelEditor::createScene());
 }
 
 void LevelSelectionScene::menuCallBack(engine::Ref*) {

@@ -39,6 +39,11 @@ public:
     void menuBacktoCategory(engine::Ref* sender);
 
     // Not bound to any control.
+    // Opens the level editor on the selected level.
+    void menuPlayCallback(engine::Ref* sender);
+    // Opens the level editor on `editorLevel`.
+    void menuGameEditorCallback(engine::Ref* sender);
+    // Flips back to the main menu; the catalogue stays loaded.
     void menuCallBack(engine::Ref* sender);
     void MenuSelectionHandler(engine::Ref* sender);
     // An alternative layout: three rows of five lock-mark icons in `size`.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -218,15 +219,36 @@ TEST_F(LevelSelectionTest, BackEmptiesTheCatalogueAndReturnsWithoutATransition) 
     EXPECT_EQ(clicks(), 1u);
 }
 
-TEST_F(LevelSelectionTest, TheUnboundReturnFlipsToTheMainMenu) {
-    open(3);
-    screen->menuCallBack(nullptr);
-    harness->runFrame();
-    const auto transitions = harness->events().eventsOfKind("transition");
-    ASSERT_EQ(transitions.size(), 1u);
-    EXPECT_EQ(transitions[0].text("type"), "zoomFlip");
-    EXPECT_EQ(transitions[0].text("to"), "MainMenuScene");
-    EXPECT_FALSE(gm->categories.empty());
+TEST_F(LevelSelectionTest, TheEntriesNoControlOpensStillLeadWhereTheySay) {
+    struct Case {
+        std::function<void(LevelSelectionScene*)> handler;
+        const char* scene;
+        const char* transition;  // "" for none
+        const char* selectedLevel;
+    };
+    const Case cases[] = {
+        {[](LevelSelectionScene* s) { s->menuCallBack(nullptr); }, "MainMenuScene", "zoomFlip",
+         "L2"},
+        {[](LevelSelectionScene* s) { s->menuPlayCallback(nullptr); }, "LevelEditor", "", "L2"},
+        {[](LevelSelectionScene* s) { s->menuGameEditorCallback(nullptr); }, "LevelEditor", "",
+         ""},  // editorLevel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        open(3);
+        gm->SetSelectedLevelIndex(2);
+        harness->events().clear();
+        c.handler(screen);
+        harness->advance(1.1);
+        EXPECT_EQ(runningSceneName(), c.scene);
+        const auto transitions = harness->events().eventsOfKind("transition");
+        ASSERT_EQ(transitions.size(), *c.transition ? 1u : 0u);
+        if (*c.transition)
+            EXPECT_EQ(transitions[0].text("type"), c.transition);
+        EXPECT_EQ(gm->GetSelectedLevel().levelName, c.selectedLevel);
+        EXPECT_EQ(clicks(), 1u);
+        EXPECT_FALSE(gm->categories.empty());
+    }
 }
 
 TEST_F(LevelSelectionTest, TheRowLayoutShowsAtMostFifteenLockMarkIcons) {
