@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "CategorySelectionScene.h"
 #include "DesktopAnalytics.h"
 #include "DesktopHost.h"
 #include "GameManager.h"
@@ -43,6 +44,7 @@ struct Options {
     std::vector<std::string> hostLacks;
     std::vector<int> play;
     std::vector<int> editor;  // CATEGORY LEVEL, or empty
+    bool categories = false;
     StartOptions start;
 };
 
@@ -68,11 +70,24 @@ bool openEditor(int category, int level, std::string* error) {
     return true;
 }
 
+// --categories: the category screen, once the catalogue is loaded, in place of the splash.
+bool openCategories(std::string* error) {
+    GameManager* gm = GameManager::instance();
+    gm->LoadCategoryListFromFile();
+    if (gm->categories.empty()) {
+        *error = "--categories: LevelListFile.plist gave no category (the log says why)";
+        return false;
+    }
+    engine::Stage::instance()->replaceScene(CategorySelectionScene::createScene());
+    return true;
+}
+
 // Applies the start options after launch; reports a refusal on stderr.
 bool startWhereAsked(const Options& options) {
     std::string error;
     if (applyStartOptions(options.start, &error) &&
-        (options.editor.empty() || openEditor(options.editor[0], options.editor[1], &error))) {
+        (options.editor.empty() || openEditor(options.editor[0], options.editor[1], &error)) &&
+        (!options.categories || openCategories(&error))) {
         return true;
     }
     std::fprintf(stderr, "glimmerfind: %s\n", error.c_str());
@@ -173,6 +188,10 @@ int main(int argc, char** argv) {
                    "numbers from 0; the save button writes the level's layout file")
         ->expected(2)
         ->excludes("--play");
+    cli.add_flag("--categories", options.categories,
+                 "Open the category screen instead of the splash, once the catalogue is loaded")
+        ->excludes("--play")
+        ->excludes("--editor");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
