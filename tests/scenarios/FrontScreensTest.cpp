@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -346,6 +352,130 @@ TEST_F(FrontScreensTest, AnUnreadableCatalogueKeepsThePlayerOnTheMainMenuWithANo
     harness->advance(2.0);
     EXPECT_EQ(menu->childByTag(MainMenuScene::kCatalogueNoticeTag), nullptr);
     EXPECT_EQ(runningSceneName(), "MainMenuScene");
+}
+
+// The desktop binary, headless, on the plain scripts.
+class FrontScreensScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string folder =
+            (std::filesystem::temp_directory_path() / "glimmer-front-XXXXXX").string();
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        work = folder;
+        game = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "glimmerfind";
+        ASSERT_TRUE(std::filesystem::exists(game)) << game;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(work, ignored);
+    }
+
+    // Runs the game headless with `arguments` on the script file; returns its exit code.
+    int run(const std::string& arguments, const std::filesystem::path& script) {
+        const std::string command =
+            "'" + game.string() + "' --headless " + arguments + " --script '" + script.string() +
+            "' --out '" + (work / "out").string() + "' --data-dir '" + (work / "data").string() +
+            "' --resources '" + GLIMMER_SOURCE_DIR + "/Resources' 2>'" +
+            (work / "stderr").string() + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // The text value of "key" in a JSON line ("" when absent).
+    static std::string field(const std::string& line, const std::string& key) {
+        const std::string start = "\"" + key + "\":\"";
+        const size_t at = line.find(start);
+        if (at == std::string::npos)
+            return "";
+        const size_t from = at + start.size();
+        return line.substr(from, line.find('"', from) - from);
+    }
+    // events.jsonl told as the in-process tests tell it.
+    std::vector<std::string> story() const {
+        std::ifstream in(work / "out" / "events.jsonl");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            const std::string kind = field(line, "kind");
+            if (kind == "scene") {
+                lines.push_back("scene " + field(line, "name"));
+            } else if (kind == "audio" && field(line, "call") == "playEffect") {
+                lines.push_back("effect " + field(line, "file"));
+            } else if (kind == "host") {
+                lines.push_back("host " + field(line, "method"));
+            } else if (kind == "analytics") {
+                lines.push_back("analytics " + field(line, "event"));
+            } else if (kind == "transition") {
+                lines.push_back("transition " + field(line, "type") + " " + field(line, "to"));
+            } else if (kind == "state") {
+                lines.push_back("state " + field(line, "scene") + " " + field(line, "levelName"));
+            }
+        }
+        return lines;
+    }
+    std::string stderrText() const {
+        std::ifstream in(work / "stderr");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::filesystem::path work, game;
+};
+
+TEST_F(FrontScreensScriptTest, TheFrontScreensScriptGoesFromLaunchToAPlay) {
+    const auto script =
+        std::filesystem::path(GLIMMER_SOURCE_DIR) / "tests/scenarios/front_screens.txt";
+    ASSERT_EQ(run("", script), 0) << stderrText();
+    const std::vector<std::string> expected = {
+        "scene SplashScreen",
+        "host showAdPopup",
+        "transition fade MainMenuScene",
+        "scene MainMenuScene",
+        "effect Click.mp3",
+        "analytics Play Button",
+        "transition pageTurn LevelSelectionScene",
+        "scene LevelSelectionScene",
+        "state LevelSelectionScene ",
+        "effect Click.mp3",  // the locked level, twice: one notice, no event
+        "effect Click.mp3",
+        "effect Click.mp3",  // next arrow
+        "effect Click.mp3",  // previous arrow
+        "effect Click.mp3",  // Kitchen
+        "analytics Kitchen",
+        "transition shrinkGrow ChooseDifficulty",
+        "scene ChooseDifficulty",
+        "effect Click.mp3",
+        "transition tileFade ModeSelection",
+        "scene ModeSelection",
+        "effect Click.mp3",
+        "transition tileFade GameScene",
+    };
+    const auto lines = story();
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);
+    EXPECT_EQ(lines.back(), "state GameScene Kitchen");
+    for (const char* shot :
+         {"01-splash", "02-main-menu", "03-level-selection-page-1", "04-level-selection-page-2",
+          "05-level-locked", "06-difficulty", "07-mode", "08-play"}) {
+        EXPECT_TRUE(std::filesystem::exists(work / "out" / (std::string(shot) + ".png"))) << shot;
+    }
+}
+
+TEST_F(FrontScreensScriptTest, TheCategoriesOptionOpensTheCategoryScreenInsteadOfTheSplash) {
+    std::ofstream(work / "script.txt") << "wait 0.2\nstate\ntap 880 320\nwait 0.4\ntap 864.9 64\n"
+                                          "wait 0.2\nstate\n";
+    ASSERT_EQ(run("--categories", work / "script.txt"), 0) << stderrText();
+    const std::vector<std::string> expected = {
+        "scene CategorySelectionScene",
+        "state CategorySelectionScene ",
+        "effect Click.mp3",  // next arrow
+        "effect Click.mp3",  // select
+        "scene LevelSelectionScene",
+        "state LevelSelectionScene ",
+    };
+    EXPECT_EQ(story(), expected);
+    std::ifstream in(work / "out" / "events.jsonl");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find(R"("categoryIndex":1)"), std::string::npos) << "the second category";
 }
 
 }  // namespace
