@@ -1,6 +1,7 @@
 #include "LevelEditor.h"
 
 #include <algorithm>
+#include <functional>
 #include <numbers>
 
 #include "engine/action/CallFunc.h"
@@ -184,12 +185,9 @@ bool LevelEditor::onKeyPressed(const engine::KeyPress& press) {
 }
 
 void LevelEditor::nudgeSelectedItem(engine::Vec2 offset) {
-    Item* item = selectedItem();
-    if (!item || pickedTag != 0)
+    if (pickedTag != 0)
         return;
-    const Pose before = poseOf(item);
-    item->setPosition(item->position() + offset);
-    recordChange(item, before);
+    changeSelectedItem([offset](Item& item) { item.setPosition(item.position() + offset); });
 }
 
 // Buttons --------------------------------------------------------------------
@@ -201,44 +199,42 @@ Item* LevelEditor::selectedItem() const {
 }
 
 void LevelEditor::zoomInItem(engine::Ref*) {
-    Item* item = selectedItem();
-    if (!item)
-        return;
-    const Pose before = poseOf(item);
-    item->itemScale = static_cast<float>(static_cast<double>(item->itemScale) + 0.1);
-    item->setScale(item->itemScale);
-    recordChange(item, before);
+    scaleSelectedItem(0.1);
 }
 
 void LevelEditor::zoomOutItem(engine::Ref*) {
-    Item* item = selectedItem();
-    if (!item)
-        return;
-    const Pose before = poseOf(item);
-    item->itemScale = static_cast<float>(static_cast<double>(item->itemScale) - 0.1);
-    item->setScale(item->itemScale);
-    recordChange(item, before);
+    scaleSelectedItem(-0.1);
 }
 
 void LevelEditor::rotateLeft(engine::Ref*) {
-    Item* item = selectedItem();
-    if (!item)
-        return;
-    const Pose before = poseOf(item);
-    const float r = item->rotation() - 5;
-    item->setRotation(r);
-    item->itemAngle = static_cast<float>(r * std::numbers::pi / 180);
-    recordChange(item, before);
+    turnSelectedItem(-5);
 }
 
 void LevelEditor::rotateRight(engine::Ref*) {
+    turnSelectedItem(5);
+}
+
+void LevelEditor::scaleSelectedItem(double step) {
+    changeSelectedItem([step](Item& item) {
+        item.itemScale = static_cast<float>(static_cast<double>(item.itemScale) + step);
+        item.setScale(item.itemScale);
+    });
+}
+
+void LevelEditor::turnSelectedItem(float degrees) {
+    changeSelectedItem([degrees](Item& item) {
+        const float r = item.rotation() + degrees;
+        item.setRotation(r);
+        item.itemAngle = static_cast<float>(r * std::numbers::pi / 180);
+    });
+}
+
+void LevelEditor::changeSelectedItem(const std::function<void(Item&)>& change) {
     Item* item = selectedItem();
     if (!item)
         return;
     const Pose before = poseOf(item);
-    const float r = item->rotation() + 5;
-    item->setRotation(r);
-    item->itemAngle = static_cast<float>(r * std::numbers::pi / 180);
+    change(*item);
     recordChange(item, before);
 }
 

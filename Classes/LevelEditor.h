@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,10 @@ private:
 
     // The item on the layer that carries selectedTag, or null.
     Item* selectedItem() const;
+    // Applies `change` to the selected item, if any, as one edit.
+    void changeSelectedItem(const std::function<void(Item&)>& change);
+    void scaleSelectedItem(double step);
+    void turnSelectedItem(float degrees);
     static Pose poseOf(const Item* item);
     static void applyPose(Item* item, const Pose& pose);
     // Records the change of `item` from `before` to its pose now, if any.

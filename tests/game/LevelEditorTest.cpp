@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -28,6 +29,12 @@ constexpr int kSalt = 2001;
 constexpr int kLamp = 2002;
 constexpr int kMug = 2003;
 const Vec2 kSaltCentre(480, 320);
+
+// A case's name as a test name: blanks become underscores.
+std::string testName(std::string name) {
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}
 
 class LevelEditorTest : public testsupport::LevelEditorFixture {
 protected:
@@ -141,6 +148,10 @@ struct ButtonCase {
     float itemAngle;
 };
 
+void PrintTo(const ButtonCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class LevelEditorButtonTest : public testsupport::LevelEditorFixture,
                               public ::testing::WithParamInterface<ButtonCase> {};
 
@@ -193,14 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                    1.1f,
                    -5,
                    -0.0872665f}),
-    [](const auto& caseInfo) {
-        std::string name = caseInfo.param.name;
-        for (char& ch : name) {
-            if (ch == ' ')
-                ch = '_';
-        }
-        return name;
-    });
+    [](const auto& caseInfo) { return testName(caseInfo.param.name); });
 
 TEST_F(LevelEditorTest, ButtonsDoNothingWithoutASelectedItemOrAfterItsDelete) {
     press(kZoomIn);
@@ -253,6 +257,10 @@ struct UndoCase {
     Vec2 select;  // tapped first, at the centre of the item, so that it does not move
     std::function<void(LevelEditorFixture&)> edit;
 };
+
+void PrintTo(const UndoCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LevelEditorUndoTest : public testsupport::LevelEditorFixture,
                             public ::testing::WithParamInterface<UndoCase> {
@@ -321,14 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
         UndoCase{"delete", kSaltCentre, [](auto& f) { f.press(LevelEditorFixture::kDelete); }},
         UndoCase{"delete the first", Vec2(200, 300),
                  [](auto& f) { f.press(LevelEditorFixture::kDelete); }}),
-    [](const auto& caseInfo) {
-        std::string name = caseInfo.param.name;
-        for (char& ch : name) {
-            if (ch == ' ')
-                ch = '_';
-        }
-        return name;
-    });
+    [](const auto& caseInfo) { return testName(caseInfo.param.name); });
 
 TEST_F(LevelEditorTest, StepsAreUndoneNewestFirstAndANewEditDropsTheRedoSteps) {
     harness->tap(Vec2(180, 290));  // the Cup, which moves to (180, 290)
