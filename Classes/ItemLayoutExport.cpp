@@ -62,6 +62,9 @@ std::string ItemLayoutExport::logLine(const Entry& entry) {
 }
 
 std::string ItemLayoutExport::targetPath(const std::string& layoutFile, std::string* problem) {
+    std::string unused;
+    if (!problem)
+        problem = &unused;
     const auto refuse = [&](const char* reason) {
         *problem = std::string("refused: ") + reason;
         return std::string();

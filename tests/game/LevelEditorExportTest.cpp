@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ struct EntryCase {
     ItemLayoutExport::Entry entry;
     std::string text;
 };
+
+void PrintTo(const EntryCase& c, std::ostream* out) {
+    *out << c.entry.key;
+}
 
 class ItemLayoutEntryTest : public ::testing::TestWithParam<EntryCase> {};
 
@@ -200,6 +205,26 @@ TEST_F(LevelEditorExportTest, EveryReaderReadsTheExportAndTheLoaderPutsEachItemB
         EXPECT_LT(std::fabs(loaded->positionY() - left[i].position.y), 1.0f) << left[i].key;
         EXPECT_NEAR(loaded->itemScale, left[i].scale, 5e-5) << left[i].key;
         EXPECT_NEAR(loaded->itemAngle, left[i].angle, 5e-5) << left[i].key;
+    }
+}
+
+TEST_F(LevelEditorExportTest, EveryReaderReadsNamesWithEveryXmlSpecialCharacterAsTheyWere) {
+    const std::vector<ItemLayoutExport::Entry> entries = {
+        {"F-Salt & Pepper <big>", "Salt & Pepper <big>", 1, 2, 1, 0},
+        {"F-\"Q\" 'a' > b", "\"Q\" & 'a' > b", 3, 4, 0.5f, -1},
+        {"F-&amp;", "&lt;already&gt;", 5, 6, 2, 3.1416f}};
+    std::string problem;
+    ASSERT_TRUE(ItemLayoutExport::write("levels/specials.plist",
+                                        ItemLayoutExport::documentText(entries), &problem))
+        << problem;
+    const engine::Value tree = readWithEveryReader(layoutPath("levels/specials.plist"));
+    const engine::Value* objects = tree.asDictionary().find("objects");
+    ASSERT_TRUE(objects && objects->isDictionary());
+    ASSERT_EQ(objects->asDictionary().size(), entries.size());
+    for (const auto& e : entries) {
+        const engine::Value* read = objects->asDictionary().find(e.key);
+        ASSERT_TRUE(read && read->isDictionary()) << e.key;
+        EXPECT_EQ(read->asDictionary().find("ItemName")->asString(), e.name);
     }
 }
 
