@@ -52,6 +52,57 @@ const Vec2 kTopRightLevel(762, 430);  // page 2: Music Room, locked
 const Vec2 kFirstChoice(323, 299);    // easy, picture
 const Vec2 kSecondChoice(637, 299);   // hard, word
 
+// Events told one short line each; "" for the kinds a story leaves out. `text`
+// reads a text field of the event.
+template <class Text>
+std::string storyLine(const std::string& kind, Text text) {
+    if (kind == "scene")
+        return "scene " + text("name");
+    if (kind == "audio")
+        return text("call") == "playEffect" ? "effect " + text("file") : "";
+    if (kind == "host")
+        return "host " + text("method");
+    if (kind == "analytics")
+        return "analytics " + text("event");
+    if (kind == "transition")
+        return "transition " + text("type") + " " + text("to");
+    if (kind == "state")
+        return "state " + text("scene") + " " + text("levelName");
+    return "";
+}
+
+// From launch to the level selection, by the play button.
+const std::vector<std::string> kLaunchToLevelSelection = {
+    "scene SplashScreen",
+    "host showAdPopup",
+    "transition fade MainMenuScene",
+    "scene MainMenuScene",
+    "effect Click.mp3",
+    "analytics Play Button",
+    "transition pageTurn LevelSelectionScene",
+    "scene LevelSelectionScene",
+};
+// From the tap on Kitchen to the play, through the difficulty and mode screens.
+const std::vector<std::string> kKitchenToPlay = {
+    "effect Click.mp3",       "analytics Kitchen", "transition shrinkGrow ChooseDifficulty",
+    "scene ChooseDifficulty", "effect Click.mp3",  "transition tileFade ModeSelection",
+    "scene ModeSelection",    "effect Click.mp3",  "transition tileFade GameScene",
+};
+
+std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// `lines` begins with `expected`.
+void expectStoryStart(const std::vector<std::string>& lines,
+                      const std::vector<std::string>& expected) {
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);
+}
+
 // The real game on the headless harness with the project's resources, a
 // fresh game manager and a desktop host that notes the pages it would open.
 class FrontScreensTest : public ::testing::Test {
@@ -103,17 +154,11 @@ protected:
     std::vector<std::string> story() const {
         std::vector<std::string> lines;
         for (const engine::Event& e : harness->events().events()) {
-            if (e.kind == "scene") {
-                lines.push_back("scene " + e.text("name"));
-            } else if (e.kind == "audio" && e.text("call") == "playEffect") {
-                lines.push_back("effect " + e.text("file"));
-            } else if (e.kind == "host") {
-                lines.push_back("host " + e.text("method"));
-            } else if (e.kind == "analytics") {
-                lines.push_back("analytics " + e.text("event"));
-            } else if (e.kind == "transition") {
-                lines.push_back("transition " + e.text("type") + " " + e.text("to"));
-            }
+            if (e.kind == "state")
+                continue;
+            std::string line = storyLine(e.kind, [&](const char* key) { return e.text(key); });
+            if (!line.empty())
+                lines.push_back(std::move(line));
         }
         return lines;
     }
@@ -177,29 +222,9 @@ TEST_F(FrontScreensTest, FromLaunchToAPlayWithTheEventsInOrder) {
         // The second flow stops once the play scene is built and on its way.
         tapAndWait(flow.mode, first ? 1.5 : 0.1);
 
-        const std::vector<std::string> expected = {
-            "scene SplashScreen",
-            "host showAdPopup",
-            "transition fade MainMenuScene",
-            "scene MainMenuScene",
-            "effect Click.mp3",
-            "analytics Play Button",
-            "transition pageTurn LevelSelectionScene",
-            "scene LevelSelectionScene",
-            "effect Click.mp3",
-            "analytics Kitchen",
-            "transition shrinkGrow ChooseDifficulty",
-            "scene ChooseDifficulty",
-            "effect Click.mp3",
-            "transition tileFade ModeSelection",
-            "scene ModeSelection",
-            "effect Click.mp3",
-            "transition tileFade GameScene",
-        };
+        const auto expected = joined({kLaunchToLevelSelection, kKitchenToPlay});
         const auto lines = story();
-        ASSERT_GE(lines.size(), expected.size());
-        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()),
-                  expected);
+        expectStoryStart(lines, expected);
         if (first) {
             EXPECT_NE(std::find(lines.begin() + expected.size(), lines.end(), "scene GameScene"),
                       lines.end());
@@ -389,25 +414,15 @@ protected:
         const size_t from = at + start.size();
         return line.substr(from, line.find('"', from) - from);
     }
-    // events.jsonl told as the in-process tests tell it.
+    // events.jsonl told as the in-process tests tell it, with the states.
     std::vector<std::string> story() const {
         std::ifstream in(work / "out" / "events.jsonl");
         std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) {
-            const std::string kind = field(line, "kind");
-            if (kind == "scene") {
-                lines.push_back("scene " + field(line, "name"));
-            } else if (kind == "audio" && field(line, "call") == "playEffect") {
-                lines.push_back("effect " + field(line, "file"));
-            } else if (kind == "host") {
-                lines.push_back("host " + field(line, "method"));
-            } else if (kind == "analytics") {
-                lines.push_back("analytics " + field(line, "event"));
-            } else if (kind == "transition") {
-                lines.push_back("transition " + field(line, "type") + " " + field(line, "to"));
-            } else if (kind == "state") {
-                lines.push_back("state " + field(line, "scene") + " " + field(line, "levelName"));
-            }
+        for (std::string json; std::getline(in, json);) {
+            std::string line =
+                storyLine(field(json, "kind"), [&](const char* key) { return field(json, key); });
+            if (!line.empty())
+                lines.push_back(std::move(line));
         }
         return lines;
     }
@@ -425,33 +440,17 @@ TEST_F(FrontScreensScriptTest, TheFrontScreensScriptGoesFromLaunchToAPlay) {
     const auto script =
         std::filesystem::path(GLIMMER_SOURCE_DIR) / "tests/scenarios/front_screens.txt";
     ASSERT_EQ(run("", script), 0) << stderrText();
-    const std::vector<std::string> expected = {
-        "scene SplashScreen",
-        "host showAdPopup",
-        "transition fade MainMenuScene",
-        "scene MainMenuScene",
-        "effect Click.mp3",
-        "analytics Play Button",
-        "transition pageTurn LevelSelectionScene",
-        "scene LevelSelectionScene",
-        "state LevelSelectionScene ",
-        "effect Click.mp3",  // the locked level, twice: one notice, no event
-        "effect Click.mp3",
-        "effect Click.mp3",  // next arrow
-        "effect Click.mp3",  // previous arrow
-        "effect Click.mp3",  // Kitchen
-        "analytics Kitchen",
-        "transition shrinkGrow ChooseDifficulty",
-        "scene ChooseDifficulty",
-        "effect Click.mp3",
-        "transition tileFade ModeSelection",
-        "scene ModeSelection",
-        "effect Click.mp3",
-        "transition tileFade GameScene",
-    };
+    const auto expected = joined({kLaunchToLevelSelection,
+                                  {
+                                      "state LevelSelectionScene ",
+                                      "effect Click.mp3",  // the locked level, twice: one notice
+                                      "effect Click.mp3",
+                                      "effect Click.mp3",  // next arrow
+                                      "effect Click.mp3",  // previous arrow
+                                  },
+                                  kKitchenToPlay});
     const auto lines = story();
-    ASSERT_GE(lines.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);
+    expectStoryStart(lines, expected);
     EXPECT_EQ(lines.back(), "state GameScene Kitchen");
     for (const char* shot :
          {"01-splash", "02-main-menu", "03-level-selection-page-1", "04-level-selection-page-2",
