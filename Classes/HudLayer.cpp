@@ -40,7 +40,7 @@ bool HudLayer::init() {
     if (!Layer::init()) return false;
     const engine::Vec2 origin = engine::Stage::instance()->visibleOrigin();
     const engine::Size window = Utils::windowSize();
-    const float W = window.width, H = window.height;
+    const float W = window.width;
     GameManager* gm = GameManager::instance();
 
     hintItem = engine::ImageMenuItem::create("Hint.png", "Hint1.png", "HintD.png", this,

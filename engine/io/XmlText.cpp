@@ -1,5 +1,7 @@
 #include "engine/io/XmlText.h"
 
+#include "engine/base/Utf8.h"
+
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -30,39 +32,6 @@ void appendUtf8(uint32_t c, std::string& out) {
     }
 }
 
-// Decodes one UTF-8 sequence at text[pos]; returns its length, or 0 when it is invalid
-// (truncated, overlong, a surrogate or beyond U+10FFFF).
-size_t decodeUtf8(std::string_view text, size_t pos, uint32_t& c) {
-    const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-    const uint8_t lead = byte(pos);
-    size_t length;
-    uint32_t minimum;
-    if (lead < 0x80) {
-        c = lead;
-        return 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2, minimum = 0x80, c = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, minimum = 0x800, c = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, minimum = 0x10000, c = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (pos + length > text.size()) {
-        return 0;
-    }
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(pos + i) & 0xC0) != 0x80) {
-            return 0;
-        }
-        c = (c << 6) | (byte(pos + i) & 0x3F);
-    }
-    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        return 0;
-    }
-    return length;
-}
 
 }  // namespace
 
@@ -119,8 +88,8 @@ bool XmlText::appendDecoded(std::string_view raw, std::string& out, std::string&
 bool XmlText::isCarriable(std::string_view text, std::string& problem) {
     size_t pos = 0;
     while (pos < text.size()) {
-        uint32_t c = 0;
-        const size_t length = decodeUtf8(text, pos, c);
+        char32_t c = 0;
+        const size_t length = Utf8::decodeValid(text, pos, &c);
         if (length == 0) {
             char buffer[64];
             std::snprintf(buffer, sizeof buffer, "invalid UTF-8 (byte 0x%02X at offset %zu)",

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/render/Utf8.h"
+#include "engine/base/Utf8.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/scene/LineBreaker.h"
 
-#include "engine/render/Utf8.h"
+#include "engine/base/Utf8.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/android/JavaClass.h"
-#include "engine/render/Utf8.h"
+#include "engine/base/Utf8.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Utf8.h"
+#include "engine/base/Utf8.h"
 
 namespace engine {
 namespace {

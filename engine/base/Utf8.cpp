@@ -1,10 +1,10 @@
-#include "engine/render/Utf8.h"
+#include "engine/base/Utf8.h"
 
 #include <cstdint>
 
 namespace engine {
 
-size_t Utf8::decode(std::string_view text, size_t pos, char32_t* character) {
+size_t Utf8::decodeValid(std::string_view text, size_t pos, char32_t* character) {
     const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
     const uint8_t lead = byte(pos);
     if (lead < 0x80) {
@@ -21,26 +21,23 @@ size_t Utf8::decode(std::string_view text, size_t pos, char32_t* character) {
     } else if ((lead & 0xF8) == 0xF0) {
         length = 4, minimum = 0x10000, c = lead & 0x07;
     } else {
-        *character = kReplacement;
-        return 1;
+        return 0;
     }
-    if (pos + length > text.size()) {
-        *character = kReplacement;
-        return 1;
-    }
+    if (pos + length > text.size()) return 0;
     for (size_t i = 1; i < length; ++i) {
-        if ((byte(pos + i) & 0xC0) != 0x80) {
-            *character = kReplacement;
-            return 1;
-        }
+        if ((byte(pos + i) & 0xC0) != 0x80) return 0;
         c = (c << 6) | (byte(pos + i) & 0x3F);
     }
-    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        *character = kReplacement;
-        return 1;
-    }
+    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
     *character = c;
     return length;
+}
+
+size_t Utf8::decode(std::string_view text, size_t pos, char32_t* character) {
+    const size_t length = decodeValid(text, pos, character);
+    if (length > 0) return length;
+    *character = kReplacement;
+    return 1;
 }
 
 std::u32string Utf8::toCodepoints(std::string_view text) {
