@@ -1,49 +1,44 @@
-// One play-like frame on the software renderer: a 960 x 640 background and
-// 200 scaled, rotated, turning 128-px item sprites. Our engine (update + draw)
-// against a raw SDL loop that draws the same quads; prints the ratio.
+// Frames on the software renderer, our engine (update + draw) against raw SDL.
+//
+// The play-scene frame: the real play scene (level picture, 200 scaled and
+// turned items, heads-up layer with its picture list, countdown and buttons,
+// and a sparkle kept running) against a plain SDL program that replays the
+// draw list the engine handed to its device in the same frames.
+//
+// The synthetic frame: a 960 x 640 background and 200 scaled, rotated,
+// turning 128-px sprites against a raw SDL loop that draws the same quads.
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/Stage.h"
-#include "engine/View.h"
+#include "bench/support/BenchReport.h"
+#include "bench/support/GameSession.h"
+#include "bench/support/Pictures.h"
+#include "bench/support/RawCanvas.h"
+#include "bench/support/RawReplay.h"
+#include "bench/support/RecordingWindow.h"
+
 #include "engine/base/Log.h"
-#include "engine/platform/sdl/SdlRenderDevice.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/Stage.h"
 #include "engine/testing/Harness.h"
+#include "engine/View.h"
 
 namespace {
 
 constexpr int kItems = 200;
 constexpr float kTurnPerFrame = 0.5f;
-
-engine::Image makeImage(int w, int h, bool disc) {
-    engine::Image image;
-    image.width = w;
-    image.height = h;
-    image.pixels.resize(static_cast<size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = &image.pixels[(static_cast<size_t>(y) * w + x) * 4];
-            const float dx = x - w / 2.0f, dy = y - h / 2.0f;
-            p[0] = static_cast<uint8_t>(x * 255 / w);
-            p[1] = static_cast<uint8_t>(y * 255 / h);
-            p[2] = 160;
-            p[3] = disc ? (dx * dx + dy * dy < (w / 2.0f) * (w / 2.0f) ? 255 : 0) : 255;
-        }
-    }
-    return image;
-}
 
 struct Placement {
     float x, y, scale, rotation;
@@ -65,8 +60,9 @@ void engineFrame(benchmark::State& state) {
     stage->setView(engine::View::create("bench"));
     stage->view()->setDesignResolutionSize(960, 640, engine::ResolutionPolicy::ShowAll);
     auto& textures = stage->textureCache();
-    engine::Texture* background = textures.addImage(makeImage(960, 640, false), "background");
-    engine::Texture* item = textures.addImage(makeImage(128, 128, true), "item");
+    engine::Texture* background =
+        textures.addImage(bench::makeImage(960, 640, false), "background");
+    engine::Texture* item = textures.addImage(bench::makeImage(128, 128, true), "item");
 
     engine::Scene* scene = engine::Scene::create();
     engine::Sprite* bg = engine::Sprite::createWithTexture(background);
@@ -83,7 +79,8 @@ void engineFrame(benchmark::State& state) {
     }
     scene->schedule(
         [&sprites](float) {
-            for (engine::Sprite* s : sprites) s->setRotation(s->rotation() + kTurnPerFrame);
+            for (engine::Sprite* s : sprites)
+                s->setRotation(s->rotation() + kTurnPerFrame);
         },
         0, "turn");
     stage->runWithScene(scene);
@@ -94,23 +91,23 @@ void engineFrame(benchmark::State& state) {
 }
 
 void rawSdlFrame(benchmark::State& state) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    bench::RawCanvas canvas;
+    SDL_Renderer* renderer = canvas.renderer();
     auto upload = [&](const engine::Image& image) {
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                           image.width, image.height);
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_STATIC, image.width, image.height);
         SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        bench::RawCanvas::prepare(t);
         return t;
     };
-    SDL_Texture* background = upload(makeImage(960, 640, false));
-    SDL_Texture* item = upload(makeImage(128, 128, true));
+    SDL_Texture* background = upload(bench::makeImage(960, 640, false));
+    SDL_Texture* item = upload(bench::makeImage(128, 128, true));
     std::vector<Placement> items = placements();
     std::vector<SDL_Vertex> vertices(kItems * 4);
     std::vector<int> indices;
     for (int i = 0; i < kItems; ++i) {
-        for (int k : {0, 1, 2, 1, 3, 2}) indices.push_back(i * 4 + k);
+        for (int k : {0, 1, 2, 1, 3, 2})
+            indices.push_back(i * 4 + k);
     }
     const SDL_Vertex bg[4] = {{{0, 640}, {255, 255, 255, 255}, {0, 1}},
                               {{960, 640}, {255, 255, 255, 255}, {1, 1}},
@@ -140,47 +137,91 @@ void rawSdlFrame(benchmark::State& state) {
                            static_cast<int>(indices.size()));
         SDL_RenderPresent(renderer);
     }
-    SDL_DestroyTexture(background);
-    SDL_DestroyTexture(item);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
 }
 
-// Console output plus the per-iteration times, for the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                samples[run.run_name.function_name].push_back(run.real_accumulated_time /
-                                                              static_cast<double>(run.iterations));
-            }
-        }
+// The play scene ---------------------------------------------------------------
+
+constexpr size_t kPlayItems = 200;
+// Frames of one cycle: the sparkle starts afresh at the start of each, and the
+// countdown label changes once in it.
+constexpr uint64_t kCycleFrames = 60;
+
+// The play of the first level (easy, picture list) with 200 items and a sparkle.
+engine::ParticleSystem* preparePlay(bench::GameSession& session) {
+    session.startPlay(0, 0, 0, 0);
+    bench::GameSession::skipIntroPan();
+    bench::GameSession::fillWithItems(kPlayItems);
+    return bench::GameSession::addSparkle(engine::Vec2(480, 260));
+}
+
+// One frame of the play; the sparkle restarts every cycle and the clock never runs out.
+void playStep(bench::GameSession& session, engine::ParticleSystem* sparkle, uint64_t frame) {
+    if (frame % kCycleFrames == 0) {
+        sparkle->resetSystem();
+        GameManager* gm = GameManager::instance();
+        if (gm->remainingTime < 30)
+            gm->remainingTime = 240;
     }
-    // The median over repetitions (--benchmark_repetitions), 0 when not run.
-    double median(const std::string& name) {
-        auto& v = samples[name];
-        if (v.empty()) return 0;
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    }
-    std::map<std::string, std::vector<double>> samples;
-};
+    session.harness().runFrame();
+}
+
+// The draw list of one cycle of play frames, with the pictures behind it.
+std::shared_ptr<bench::Recording> recordPlayCycle() {
+    auto recording = std::make_shared<bench::Recording>();
+    auto window = bench::RecordingWindow::offscreen(recording, true);
+    bench::RecordingDevice& device = window->recorder();
+    bench::GameSession session(std::move(window));
+    engine::ParticleSystem* sparkle = preparePlay(session);
+    uint64_t frame = 0;
+    for (; frame < kCycleFrames; ++frame)
+        playStep(session, sparkle, frame);
+    device.startRecording();
+    for (; frame < 2 * kCycleFrames; ++frame)
+        playStep(session, sparkle, frame);
+    device.stopRecording();
+    return recording;
+}
+
+std::shared_ptr<bench::Recording> playCycle;
+
+void enginePlayFrame(benchmark::State& state) {
+    bench::GameSession session;
+    engine::ParticleSystem* sparkle = preparePlay(session);
+    uint64_t frame = 0;
+    for (auto _ : state)
+        playStep(session, sparkle, frame++);
+}
+
+void rawReplayPlayFrame(benchmark::State& state) {
+    bench::RawReplay replay(*playCycle);
+    size_t frame = 0;
+    for (auto _ : state)
+        replay.play(frame++ % replay.frameCount());
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::RegisterBenchmark("engine_frame_200_sprites", engineFrame)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("raw_sdl_frame_200_sprites", rawSdlFrame)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.median("engine_frame_200_sprites");
-    const double raw = reporter.median("raw_sdl_frame_200_sprites");
-    if (ours > 0 && raw > 0) {
-        std::printf("frame ratio engine / raw SDL: %.3f (goal <= 1.10)\n", ours / raw);
-    }
+    playCycle = recordPlayCycle();
+    benchmark::RegisterBenchmark("engine_play_frame", enginePlayFrame)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("raw_sdl_replay_play_frame", rawReplayPlayFrame)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("engine_frame_200_sprites", engineFrame)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("raw_sdl_frame_200_sprites", rawSdlFrame)
+        ->Unit(benchmark::kMillisecond);
+    bench::BenchReport report;
+    report.runAll(&argc, argv);
+    const auto within = [](double ratio) {
+        return [ratio](double ours, double floor) { return ours / floor <= ratio; };
+    };
+    report.compareTimes(1, "play-scene frame (200 items, HUD, sparkle), software renderer",
+                        "engine_play_frame", "raw_sdl_replay_play_frame", "raw SDL replay",
+                        "<= 1.10", within(1.10));
+    report.compareTimes(1, "synthetic frame (background + 200 turning sprites)",
+                        "engine_frame_200_sprites", "raw_sdl_frame_200_sprites", "raw SDL loop",
+                        "<= 1.10", within(1.10));
     benchmark::Shutdown();
     return 0;
 }

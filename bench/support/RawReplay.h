@@ -1,0 +1,147 @@
+#pragma once
+
+// The floor of a recorded draw list: a plain SDL program that draws on a
+// RawCanvas, makes its textures from the same pictures
+// (SDL_image for files, SDL_UpdateTexture for pixels) and issues the recorded
+// calls straight to SDL, with no engine in between.
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <vector>
+
+#include "bench/support/RawCanvas.h"
+#include "bench/support/RecordingDevice.h"
+
+static_assert(sizeof(engine::Vertex) == sizeof(SDL_Vertex), "the engine's vertices are SDL's");
+
+namespace bench {
+
+class RawReplay final {
+public:
+    explicit RawReplay(const Recording& recording)
+        : recording_(recording), renderer_(canvas_.renderer()) {
+        textures_.assign(recording.sources.size(), nullptr);
+        blends_.assign(recording.sources.size(), SDL_BLENDMODE_BLEND);
+        std::vector<bool> needed(recording.sources.size(), false);
+        for (const Recording::Frame& f : recording.frames) {
+            for (const Recording::Command& c : f.commands) {
+                if (c.texture >= 0)
+                    needed[c.texture] = true;
+            }
+        }
+        for (size_t i = 0; i < needed.size(); ++i) {
+            if (needed[i])
+                textures_[i] = make(recording.sources[i]);
+        }
+    }
+    RawReplay(const RawReplay&) = delete;
+    RawReplay& operator=(const RawReplay&) = delete;
+
+    size_t frameCount() const { return recording_.frames.size(); }
+
+    // Issues the calls of recorded frame `index`.
+    void play(size_t index) {
+        const Recording::Frame& f = recording_.frames[index];
+        for (const Recording::Command& c : f.commands) {
+            switch (c.kind) {
+                case Recording::Command::Kind::Clear:
+                    SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+                    SDL_RenderClear(renderer_);
+                    break;
+                case Recording::Command::Kind::Target:
+                    SDL_SetRenderTarget(renderer_, c.texture >= 0 ? textures_[c.texture] : nullptr);
+                    break;
+                case Recording::Command::Kind::Clip:
+                    clip(c);
+                    break;
+                case Recording::Command::Kind::Draw:
+                    draw(f, c);
+                    break;
+                case Recording::Command::Kind::Present:
+                    SDL_RenderPresent(renderer_);
+                    break;
+            }
+        }
+    }
+
+    // The picture of a texture as SDL_image gives it, with the engine's filtering.
+    SDL_Texture* make(const Recording::Source& source) {
+        SDL_Texture* texture = nullptr;
+        switch (source.kind) {
+            case Recording::Source::Kind::Pixels:
+                texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                            SDL_TEXTUREACCESS_STATIC, source.width, source.height);
+                if (!source.bytes.empty()) {
+                    SDL_UpdateTexture(texture, nullptr, source.bytes.data(), source.width * 4);
+                }
+                break;
+            case Recording::Source::Kind::Encoded: {
+                SDL_RWops* stream =
+                    SDL_RWFromConstMem(source.bytes.data(), static_cast<int>(source.bytes.size()));
+                SDL_Surface* picture = IMG_Load_RW(stream, 1);
+                if (picture) {
+                    texture = SDL_CreateTextureFromSurface(renderer_, picture);
+                    SDL_FreeSurface(picture);
+                }
+                break;
+            }
+            case Recording::Source::Kind::Target:
+                texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                            SDL_TEXTUREACCESS_TARGET, source.width, source.height);
+                break;
+        }
+        RawCanvas::prepare(texture);
+        return texture;
+    }
+
+private:
+    static SDL_BlendMode toSdl(engine::BlendMode blend) {
+        switch (blend) {
+            case engine::BlendMode::Additive:
+                return SDL_BLENDMODE_ADD;
+            case engine::BlendMode::None:
+                return SDL_BLENDMODE_NONE;
+            case engine::BlendMode::Normal:
+                break;
+        }
+        return SDL_BLENDMODE_BLEND;
+    }
+
+    void clip(const Recording::Command& c) {
+        if (!c.hasClip) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            return;
+        }
+        const int x0 = static_cast<int>(std::floor(c.clip.minX()));
+        const int y0 = static_cast<int>(std::floor(c.clip.minY()));
+        const int x1 = static_cast<int>(std::ceil(c.clip.maxX()));
+        const int y1 = static_cast<int>(std::ceil(c.clip.maxY()));
+        const SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        SDL_RenderSetClipRect(renderer_, &rect);
+    }
+
+    void draw(const Recording::Frame& f, const Recording::Command& c) {
+        SDL_Texture* texture = c.texture >= 0 ? textures_[c.texture] : nullptr;
+        const SDL_BlendMode blend = toSdl(c.blend);
+        if (texture && blends_[c.texture] != blend) {
+            SDL_SetTextureBlendMode(texture, blend);
+            blends_[c.texture] = blend;
+        } else if (!texture) {
+            SDL_SetRenderDrawBlendMode(renderer_, blend);
+        }
+        SDL_RenderGeometry(renderer_, texture,
+                           reinterpret_cast<const SDL_Vertex*>(&f.vertices[c.firstVertex]),
+                           static_cast<int>(c.vertexCount), &f.indices[c.firstIndex],
+                           static_cast<int>(c.indexCount));
+    }
+
+    const Recording& recording_;
+    RawCanvas canvas_;
+    SDL_Renderer* renderer_;
+    std::vector<SDL_Texture*> textures_;
+    std::vector<SDL_BlendMode> blends_;
+};
+
+}  // namespace bench
