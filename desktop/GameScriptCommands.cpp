@@ -2,20 +2,21 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
-#include "GameManager.h"
-#include "GameScene.h"
-#include "Item.h"
-#include "engine/Stage.h"
 #include "engine/base/EventLog.h"
 #include "engine/fx/Transition.h"
 #include "engine/scene/Scene.h"
+#include "engine/Stage.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"
-#include "engine/ui/ScrollView.h"
+#include "GameManager.h"
+#include "GameScene.h"
+#include "Item.h"
+#include "ItemSpotter.h"
 
 namespace {
 
@@ -27,65 +28,44 @@ double asShortestDouble(float value) {
     return std::strtod(text, nullptr);
 }
 
-// The play layer of the running play scene, or null.
-GameScene* runningPlayLayer() {
-    engine::Scene* scene = engine::Stage::instance()->runningScene();
-    if (!scene || scene->children().empty()) return nullptr;
-    auto* view = dynamic_cast<engine::ScrollView*>(scene->children().front());
-    if (!view || !view->container()) return nullptr;
-    for (engine::Node* child : view->container()->children()) {
-        if (auto* layer = dynamic_cast<GameScene*>(child)) return layer;
-    }
-    return nullptr;
-}
-
-// Where an item is drawn now: the centre of its picture, in design units.
-engine::Vec2 drawnCentre(const Item* item) {
-    const engine::Size size = item->contentSize();
-    return item->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-}
-
 // Taps entry `index` of the find list where it is drawn; first pans the
-// picture, as a player would, until the item is inside the visible view.
+// picture, as a player would, until the item can be tapped.
 bool findEntry(engine::Harness& harness, size_t index, std::string* error) {
-    GameScene* layer = runningPlayLayer();
-    if (!layer) {
+    const std::optional<ItemSpotter> spotter = ItemSpotter::ofRunningPlay();
+    if (!spotter) {
         *error = "no play is running";
         return false;
     }
-    const auto& findList = GameManager::instance()->selectedLevel.findList;
-    if (index >= findList.size()) {
-        *error = "the find list has " + std::to_string(findList.size()) + " entries";
+    const Item* item = ItemSpotter::entry(index);
+    if (!item) {
+        *error = "the find list has " +
+                 std::to_string(GameManager::instance()->selectedLevel.findList.size()) +
+                 " entries";
         return false;
     }
-    Item* item = findList[index];
-    engine::ScrollView* view = layer->scrollView;
-    const engine::Size window = engine::Stage::instance()->windowSize();
-    auto visible = [&](engine::Vec2 p) {
-        return view->isInsideView(p) && p.x >= 0 && p.y >= 0 && p.x <= window.width &&
-               p.y <= window.height;
-    };
-    for (int attempt = 0; attempt < 6 && !visible(drawnCentre(item)); ++attempt) {
-        // Drag from the middle of what is on screen towards it, slowly enough
-        // not to glide, then wait for the picture to settle.
-        const engine::Vec2 middle(window.width / 2, (120 + window.height) / 2);
-        harness.drag(middle, middle + (middle - drawnCentre(item)), 0.5);
-        for (int frame = 0; frame < 600 && view->isGliding(); ++frame) harness.runFrame();
+    std::optional<engine::Vec2> target = spotter->tapPoint(*item);
+    for (int drag = 0; drag < ItemSpotter::kMaxDrags && !target; ++drag) {
+        const ItemSpotter::Drag move = spotter->dragTowards(*item);
+        harness.drag(move.from, move.to, ItemSpotter::kDragSeconds);
+        for (int frame = 0; frame < 600 && spotter->isMoving(); ++frame)
+            harness.runFrame();
+        target = spotter->tapPoint(*item);
     }
-    const engine::Vec2 target = drawnCentre(item);
-    if (!visible(target)) {
+    if (!target) {
         *error = "the item cannot be brought into view";
         return false;
     }
-    harness.tap(target);
+    harness.tap(*target);
     return true;
 }
 
 // Every node of the tree under `node`.
 void collectNodes(const engine::Node* node, std::unordered_set<const engine::Node*>& nodes) {
-    if (!node) return;
+    if (!node)
+        return;
     nodes.insert(node);
-    for (const engine::Node* child : node->children()) collectNodes(child, nodes);
+    for (const engine::Node* child : node->children())
+        collectNodes(child, nodes);
 }
 
 void recordState() {
@@ -103,7 +83,8 @@ void recordState() {
     }
     std::vector<std::string> findList;
     for (const Item* item : level.findList) {
-        if (shown.count(item)) findList.push_back(item->frameName);
+        if (shown.count(item))
+            findList.push_back(item->frameName);
     }
     engine::EventFields fields = {
         {"scene", engine::Harness::sceneName(engine::Stage::instance()->runningScene())},
@@ -124,8 +105,8 @@ void recordState() {
         {"waiting", static_cast<int64_t>(level.waitingItems.size())},
         {"items", static_cast<int64_t>(level.itemList.size())},
     };
-    if (const GameScene* layer = runningPlayLayer()) {
-        fields.emplace_back("paused", layer->paused);
+    if (const std::optional<ItemSpotter> spotter = ItemSpotter::ofRunningPlay()) {
+        fields.emplace_back("paused", spotter->playLayer().paused);
         fields.emplace_back("scrolldetected", static_cast<int64_t>(GameScene::scrolldetected));
     }
     engine::EventLog::record("state", std::move(fields));
@@ -134,17 +115,19 @@ void recordState() {
 }  // namespace
 
 void addGameScriptCommands(engine::ScriptRunner& runner, engine::Harness& harness) {
-    runner.addCommand("find", engine::ScriptRunner::Command{
-                                  1, 1, 1, [&harness](const auto& line, std::string* error) {
-                                      const double k = *engine::Script::number(line, 0);
-                                      if (k < 0 || k != static_cast<double>(static_cast<size_t>(k))) {
-                                          *error = "the entry is a whole number from 0";
-                                          return false;
-                                      }
-                                      return findEntry(harness, static_cast<size_t>(k), error);
-                                  }});
-    runner.addCommand("state", engine::ScriptRunner::Command{0, 0, 0, [](const auto&, std::string*) {
-                                                                 recordState();
-                                                                 return true;
-                                                             }});
+    runner.addCommand("find",
+                      engine::ScriptRunner::Command{
+                          1, 1, 1, [&harness](const auto& line, std::string* error) {
+                              const double k = *engine::Script::number(line, 0);
+                              if (k < 0 || k != static_cast<double>(static_cast<size_t>(k))) {
+                                  *error = "the entry is a whole number from 0";
+                                  return false;
+                              }
+                              return findEntry(harness, static_cast<size_t>(k), error);
+                          }});
+    runner.addCommand("state",
+                      engine::ScriptRunner::Command{0, 0, 0, [](const auto&, std::string*) {
+                                                        recordState();
+                                                        return true;
+                                                    }});
 }
