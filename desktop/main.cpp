@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "AppDelegate.h"
+#include "Autoplay.h"
 #include "CategorySelectionScene.h"
 #include "DesktopAnalytics.h"
 #include "DesktopHost.h"
@@ -20,6 +23,7 @@
 #include "GameScriptCommands.h"
 #include "LevelEditor.h"
 #include "StartOptions.h"
+#include "WindowSize.h"
 #include "engine/Stage.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
@@ -45,8 +49,14 @@ struct Options {
     std::vector<int> play;
     std::vector<int> editor;  // CATEGORY LEVEL, or empty
     bool categories = false;
+    bool autoplay = false;
+    bool fullscreen = false;
+    WindowSize window;
     StartOptions start;
 };
+
+// The seed of a headless autoplay, so that a run repeats.
+constexpr unsigned kHeadlessAutoplaySeed = 1;
 
 // --editor: the level editor on level `level` of category `category`, numbered
 // from 0 as the game manager keeps them, in place of the splash.
@@ -151,6 +161,10 @@ int runHeadless(const Options& options, AppDelegate& app) {
     std::string error;
     harness.boot(app);
     if (!startWhereAsked(options)) return 2;
+    // Made after the harness, so that it stops (and logs its summary) while
+    // the harness still records.
+    std::optional<Autoplay> autoplay;
+    if (options.autoplay) autoplay.emplace(kHeadlessAutoplaySeed).start();
     if (!runner.run(script, &error)) {
         std::fprintf(stderr, "glimmerfind: %s\n", error.c_str());
         return 2;
@@ -192,6 +206,28 @@ int main(int argc, char** argv) {
                  "Open the category screen instead of the splash, once the catalogue is loaded")
         ->excludes("--play")
         ->excludes("--editor");
+    cli.add_flag("--autoplay", options.autoplay,
+                 "The game plays itself: walks the menus, finds items at a person's pace, moves "
+                 "on level after level (a demo; headless, a long smoke test)")
+        ->excludes("--editor");
+    cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles it)")
+        ->excludes("--headless");
+    cli.add_option_function<std::string>(
+           "--window",
+           [&options](const std::string& text) {
+               std::string error;
+               options.window = *WindowSize::parse(text, &error);
+           },
+           "Window size in points, WIDTHxHEIGHT (default 960x640); the game is letterboxed "
+           "inside it")
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                std::string error;
+                return WindowSize::parse(text, &error) ? std::string() : error;
+            },
+            ""))
+        ->excludes("--headless");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -237,6 +273,16 @@ int main(int argc, char** argv) {
     if (options.headless) {
         return runHeadless(options, app);
     }
-    engine::SdlPlatform platform(engine::SdlPlatform::Options{});
-    return platform.run(app, [&options] { return startWhereAsked(options); });
+    engine::SdlPlatform::Options window;
+    window.windowWidth = options.window.width;
+    window.windowHeight = options.window.height;
+    window.fullscreen = options.fullscreen;
+    engine::SdlPlatform platform(window);
+    // In a window the demo differs from run to run.
+    Autoplay autoplay(std::random_device{}());
+    return platform.run(app, [&options, &autoplay] {
+        if (!startWhereAsked(options)) return false;
+        if (options.autoplay) autoplay.start();
+        return true;
+    });
 }

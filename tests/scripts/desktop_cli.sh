@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The desktop binary's command line: bad values and unknown options fail with a
+# clear message and a non-zero exit; --autoplay plays by itself headless and
+# logs what it does; the log and analytics go to the XDG state folder, never
+# next to the executable or into the working folder.
+set -euo pipefail
+source_dir=$1 build_dir=$2
+game="$build_dir/glimmerfind"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+printf 'wait 0.1\n' >"$work/short.txt"
+
+# refuses ARGS... -- MESSAGE: the run fails and stderr holds MESSAGE.
+refuses() {
+    local args=() message
+    while [[ $1 != -- ]]; do args+=("$1"); shift; done
+    message=$2
+    if "$game" "${args[@]}" >"$work/stdout" 2>"$work/stderr"; then
+        echo "glimmerfind ${args[*]} must fail" >&2
+        exit 1
+    fi
+    grep -qF -- "$message" "$work/stderr" || {
+        echo "glimmerfind ${args[*]} must say: $message; it said:" >&2
+        cat "$work/stderr" >&2
+        exit 1
+    }
+}
+
+refuses --window 0x0 -- "--window: 0x0: the width 0 is outside 160 to 16384"
+refuses --window 99999x5 -- "--window: 99999x5: the width 99999 is outside 160 to 16384"
+refuses --window 800x5 -- "the height 5 is outside 160 to 16384"
+refuses --window 1280 -- '"1280" is not WIDTHxHEIGHT'
+refuses --window -- "--window"
+refuses --bogus -- "--bogus"
+refuses --headless --script "$work/short.txt" --window 800x600 -- "excludes --window"
+refuses --headless --script "$work/short.txt" --fullscreen -- "excludes --fullscreen"
+refuses --autoplay --editor 0 0 -- "excludes --autoplay"
+refuses --headless -- "--headless needs --script FILE"
+
+"$game" --version | grep -qx "glimmerfind [0-9.]*" || { echo "--version must name the version" >&2; exit 1; }
+"$game" --help | grep -q -- "--autoplay" || { echo "--help must list --autoplay" >&2; exit 1; }
+
+# Twenty seconds of a game that plays itself, with the XDG folders of its own.
+printf 'wait 20\nstate\n' >"$work/wait.txt"
+XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data" \
+    "$game" --headless --autoplay --script "$work/wait.txt" --out "$work/out" \
+    --resources "$source_dir/Resources" 2>"$work/stderr"
+python3 - "$work" <<'PY'
+import json, sys
+work = sys.argv[1]
+events = [json.loads(line) for line in open(f"{work}/out/events.jsonl")]
+steps = [e["text"][len("Autoplay: "):] for e in events
+         if e["kind"] == "log" and e["text"].startswith("Autoplay: ")]
+assert steps[0] == "on", steps[:3]
+assert any(s.startswith("tap PlayButton.png at ") for s in steps), steps
+assert any(s.startswith("playing Kitchen (category 0, level 0)") for s in steps), steps
+assert any(s.startswith("find ") for s in steps), "the autoplay found nothing in 20 s"
+assert steps[-1].startswith("off after 1 plays"), steps[-1]
+scenes = [e["name"] for e in events if e["kind"] == "scene"]
+assert scenes[:2] == ["SplashScreen", "MainMenuScene"] and "GameScene" in scenes, scenes
+state = [e for e in events if e["kind"] == "state"][-1]
+assert state["scene"] == "GameScene" and state["levelName"] == "Kitchen", state
+assert state["waiting"] + len(state["findList"]) < state["items"], "items were found"
+log = open(f"{work}/state/glimmerfind/glimmerfind.log").read()
+assert "Autoplay: playing Kitchen" in log, "the log file is in the XDG state folder"
+PY
+[[ -s "$work/state/glimmerfind/analytics.jsonl" ]] || {
+    echo "the analytics go to the XDG state folder" >&2
+    exit 1
+}
+for stray in glimmerfind.log analytics.jsonl store.plist; do
+    for folder in "$work" "$build_dir"; do
+        [[ ! -e "$folder/$stray" ]] || { echo "$folder/$stray must not be written" >&2; exit 1; }
+    done
+done
+echo "desktop command line: ok"
