@@ -25,7 +25,8 @@ std::string DesktopHost::shareUrl(const std::string& method) {
         return std::string("https://www.facebook.com/sharer/sharer.php?u=") + kGamePage;
     }
     if (method == "TwitterIconClicked") {
-        return std::string("https://twitter.com/intent/tweet?text=") + kShareText + "&url=" + kGamePage;
+        return std::string("https://twitter.com/intent/tweet?text=") + kShareText +
+               "&url=" + kGamePage;
     }
     if (method == "WhatsAppIconClicked") {
         return std::string("https://wa.me/?text=") + kShareText + "%20" + kGamePage;
@@ -34,11 +35,15 @@ std::string DesktopHost::shareUrl(const std::string& method) {
 }
 
 bool DesktopHost::callStaticMethod(const std::string& className, const std::string& methodName) {
-    if (className != NativeActivityClassName || lacking_.count(methodName)) return false;
-    if (methodName == "showAdPopup") return true;
+    if (className != NativeActivityClassName || lacking_.count(methodName))
+        return false;
+    if (methodName == "showAdPopup")
+        return true;
     const std::string url = shareUrl(methodName);
-    if (url.empty()) return false;
-    if (opener_) opener_(url);
+    if (url.empty())
+        return false;
+    if (opener_)
+        opener_(url);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include "StartOptions.h"
 
+#include "engine/Stage.h"
 #include "GameManager.h"
 #include "GameScene.h"
-#include "engine/Stage.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ bool applyStartOptions(const StartOptions& options, std::string* error) {
             *error = "--play: difficulty is 0 (easy) or 1 (hard), mode 0 (picture) or 1 (word)";
             return false;
         }
-        if (!selectLevel(category, level, error)) return false;
+        if (!selectLevel(category, level, error))
+            return false;
         GameManager* gm = GameManager::instance();
         gm->difficulty = difficulty;
         gm->findDivisor = difficulty == 0 ? 1.0f : 2.0f;
