@@ -8,14 +8,14 @@
 #include <optional>
 
 #include "engine/Application.h"
-#include "engine/Stage.h"
-#include "engine/View.h"
 #include "engine/base/Log.h"
 #include "engine/input/KeyPress.h"
 #include "engine/platform/sdl/SdlFontRasterizer.h"
 #include "engine/platform/sdl/SdlMixerAudioBackend.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/Stage.h"
+#include "engine/View.h"
 
 namespace engine {
 namespace {
@@ -32,33 +32,52 @@ std::optional<KeyCode> keyCodeFor(SDL_Keycode key) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
     }
     switch (key) {
-        case SDLK_LEFT: return KeyCode::Left;
-        case SDLK_RIGHT: return KeyCode::Right;
-        case SDLK_UP: return KeyCode::Up;
-        case SDLK_DOWN: return KeyCode::Down;
-        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Enter;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_HOME: return KeyCode::Home;
-        case SDLK_END: return KeyCode::End;
-        case SDLK_PAGEUP: return KeyCode::PageUp;
-        case SDLK_PAGEDOWN: return KeyCode::PageDown;
-        default: return std::nullopt;
+        case SDLK_KP_ENTER:
+            return KeyCode::Enter;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_END:
+            return KeyCode::End;
+        case SDLK_PAGEUP:
+            return KeyCode::PageUp;
+        case SDLK_PAGEDOWN:
+            return KeyCode::PageDown;
+        default:
+            return std::nullopt;
     }
 }
 
 // The press with its modifiers; the command key of macOS counts as ctrl.
 std::optional<KeyPress> keyPressFor(const SDL_Keysym& keysym) {
     const std::optional<KeyCode> code = keyCodeFor(keysym.sym);
-    if (!code) return std::nullopt;
+    if (!code)
+        return std::nullopt;
     unsigned modifiers = KeyPress::kNoModifier;
-    if (keysym.mod & (KMOD_CTRL | KMOD_GUI)) modifiers |= KeyPress::kCtrl;
-    if (keysym.mod & KMOD_SHIFT) modifiers |= KeyPress::kShift;
-    if (keysym.mod & KMOD_ALT) modifiers |= KeyPress::kAlt;
+    if (keysym.mod & (KMOD_CTRL | KMOD_GUI))
+        modifiers |= KeyPress::kCtrl;
+    if (keysym.mod & KMOD_SHIFT)
+        modifiers |= KeyPress::kShift;
+    if (keysym.mod & KMOD_ALT)
+        modifiers |= KeyPress::kAlt;
     return KeyPress(*code, modifiers);
 }
 
@@ -77,11 +96,13 @@ SdlPlatform::~SdlPlatform() {
     AudioEngine::instance().end();  // closes the mixer while SDL still runs
     fonts_.reset();
     IMG_Quit();
-    if (initialised_) SDL_Quit();
+    if (initialised_)
+        SDL_Quit();
 }
 
 std::unique_ptr<Window> SdlPlatform::createWindow(const std::string& title) {
-    if (!initialised_) return nullptr;
+    if (!initialised_)
+        return nullptr;
     std::string error;
     auto window = SdlWindow::open(title, options_.windowWidth, options_.windowHeight,
                                   options_.fullscreen, &error);
@@ -102,10 +123,13 @@ double SdlPlatform::wallClockSeconds() const {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-FontRasterizer* SdlPlatform::fontRasterizer() { return fonts_.get(); }
+FontRasterizer* SdlPlatform::fontRasterizer() {
+    return fonts_.get();
+}
 
 int SdlPlatform::run(Application& app, const std::function<bool()>& afterLaunch) {
-    if (!initialised_) return 1;
+    if (!initialised_)
+        return 1;
     Platform::setCurrent(this);
     Stage* stage = Stage::instance();
     app.applicationDidFinishLaunching();
@@ -133,7 +157,8 @@ int SdlPlatform::run(Application& app, const std::function<bool()>& afterLaunch)
         stage->runFrame(static_cast<float>(dt));
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         const double wait = stage->animationInterval() - spent;
-        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        if (wait > 0.001)
+            SDL_Delay(static_cast<Uint32>(wait * 1000));
     }
     stage->shutdown();
     Platform::setCurrent(nullptr);
@@ -168,43 +193,52 @@ void SdlPlatform::handleEvents(Application& app) {
                 }
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11 && window_) window_->toggleFullscreen();
+                if (e.key.keysym.sym == SDLK_F11 && window_)
+                    window_->toggleFullscreen();
                 // Held keys repeat, so that an arrow held down keeps nudging.
-                if (const auto press = keyPressFor(e.key.keysym)) stage->queueKey(*press);
+                if (const auto press = keyPressFor(e.key.keysym))
+                    stage->queueKey(*press);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                     pressed_ = true;
-                    stage->queueTouch(TouchPhase::Began,
-                                      toDesign(window_->pointsToPixels(Vec2(e.button.x, e.button.y))));
+                    stage->queueTouch(
+                        TouchPhase::Began,
+                        toDesign(window_->pointsToPixels(Vec2(e.button.x, e.button.y))));
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (pressed_ && e.motion.which != SDL_TOUCH_MOUSEID) {
-                    stage->queueTouch(TouchPhase::Moved,
-                                      toDesign(window_->pointsToPixels(Vec2(e.motion.x, e.motion.y))));
+                    stage->queueTouch(
+                        TouchPhase::Moved,
+                        toDesign(window_->pointsToPixels(Vec2(e.motion.x, e.motion.y))));
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (pressed_ && e.button.which != SDL_TOUCH_MOUSEID &&
                     e.button.button == SDL_BUTTON_LEFT) {
                     pressed_ = false;
-                    stage->queueTouch(TouchPhase::Ended,
-                                      toDesign(window_->pointsToPixels(Vec2(e.button.x, e.button.y))));
+                    stage->queueTouch(
+                        TouchPhase::Ended,
+                        toDesign(window_->pointsToPixels(Vec2(e.button.x, e.button.y))));
                 }
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
                 // One finger at a time: the first one down is the touch.
-                if (e.type == SDL_FINGERDOWN && finger_ < 0) finger_ = e.tfinger.fingerId;
-                if (e.tfinger.fingerId != finger_) break;
+                if (e.type == SDL_FINGERDOWN && finger_ < 0)
+                    finger_ = e.tfinger.fingerId;
+                if (e.tfinger.fingerId != finger_)
+                    break;
                 const Size pixels = window_->pixelSize();
-                const Vec2 at = toDesign(Vec2(e.tfinger.x * pixels.width, e.tfinger.y * pixels.height));
-                const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                const Vec2 at =
+                    toDesign(Vec2(e.tfinger.x * pixels.width, e.tfinger.y * pixels.height));
+                const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                          : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                                   : TouchPhase::Moved;
-                if (phase == TouchPhase::Ended) finger_ = -1;
+                if (phase == TouchPhase::Ended)
+                    finger_ = -1;
                 stage->queueTouch(phase, at);
                 break;
             }

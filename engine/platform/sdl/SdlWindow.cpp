@@ -7,17 +7,21 @@ namespace engine {
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
                                            bool fullscreen, std::string* error) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) {
-        if (error) *error = SDL_GetError();
+        if (error)
+            *error = SDL_GetError();
         return nullptr;
     }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
-        if (error) *error = SDL_GetError();
+        if (error)
+            *error = SDL_GetError();
         SDL_DestroyWindow(window);
         return nullptr;
     }
@@ -37,7 +41,8 @@ Vec2 SdlWindow::pointsToPixels(Vec2 points) const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     const Size pixels = device_->outputSize();
-    if (w <= 0 || h <= 0) return points;
+    if (w <= 0 || h <= 0)
+        return points;
     return {points.x * pixels.width / static_cast<float>(w),
             points.y * pixels.height / static_cast<float>(h)};
 }

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/Window.h"
 #include "engine/platform/sdl/SdlRenderDevice.h"
+#include "engine/platform/Window.h"
 
 struct SDL_Window;
 
