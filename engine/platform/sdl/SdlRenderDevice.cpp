@@ -5,6 +5,10 @@
 
 #include <cmath>
 #include <cstddef>
+#include <optional>
+#include <string>
+
+#include "engine/render/PictureHeader.h"
 
 namespace engine {
 
@@ -75,10 +79,40 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::createTexture(const Image& image
 
 std::unique_ptr<DeviceTexture> SdlRenderDevice::decodeTexture(std::span<const uint8_t> bytes,
                                                               std::string* error) {
+    // Only PNG and JPEG pictures are decoded, and only when their header declares a size within
+    // the limit: nothing is spent on a picture too large to hold.
+    const std::optional<PictureHeader> header = PictureHeader::read(bytes);
+    if (!header) {
+        if (error) *error = "not a PNG or JPEG picture, or its header is damaged";
+        return nullptr;
+    }
+    if (std::string refusal = PictureHeader::refusal(header->width, header->height);
+        !refusal.empty()) {
+        if (error) *error = std::move(refusal);
+        return nullptr;
+    }
+    // A JPEG decoder fills a cut-short picture with grey without a word; it is refused here.
+    if (!header->complete) {
+        if (error) *error = "the picture is cut short (its end mark is missing)";
+        return nullptr;
+    }
+    // The format's own decoder: SDL_image's general loader would guess the format again from
+    // the bytes and might take them for another one.
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    SDL_Surface* surface = nullptr;
+    if (stream) {
+        surface = header->format == PictureHeader::Format::Png ? IMG_LoadPNG_RW(stream)
+                                                               : IMG_LoadJPG_RW(stream);
+        SDL_RWclose(stream);
+    }
     if (!surface) {
         if (error) *error = std::string("not a readable picture (") + IMG_GetError() + ")";
+        return nullptr;
+    }
+    // A JPEG may give its height only after the first scan.
+    if (std::string refusal = PictureHeader::refusal(surface->w, surface->h); !refusal.empty()) {
+        SDL_FreeSurface(surface);
+        if (error) *error = std::move(refusal);
         return nullptr;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
