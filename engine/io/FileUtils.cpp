@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/io/XmlText.h"
@@ -65,6 +64,21 @@ std::string refusalReason(std::string_view name) {
         start = end + 1;
     }
     return {};
+}
+
+// Whether path, with every symbolic link on it followed, still lies inside folder (a
+// normalized absolute path).
+bool staysInside(const std::string& path, const std::string& folder) {
+    std::error_code error;
+    const std::string real = fs::canonical(path, error).string();
+    if (error) {
+        return false;
+    }
+    if (folder == "/") {
+        return true;
+    }
+    return real.size() > folder.size() && real.compare(0, folder.size(), folder) == 0 &&
+           real[folder.size()] == '/';
 }
 
 bool isRegularFile(const std::string& path) {
@@ -148,9 +162,19 @@ std::string FileUtils::locate(std::string_view name, std::string* problem) const
     resolvedSearchFolders();
     for (const std::string& folder : resolved_) {
         std::string path = (fs::path(folder) / name).lexically_normal().string();
-        if (isRegularFile(path)) {
-            return path;
+        if (!isRegularFile(path)) {
+            continue;
         }
+        if (!staysInside(path, folder)) {
+            const std::string text = "refused the file name " + XmlText::quoted(name) +
+                                     ": a symbolic link leads it out of " + folder;
+            Log::write("FileUtils: " + text);
+            if (problem) {
+                *problem = text;
+            }
+            return {};
+        }
+        return path;
     }
     if (problem) {
         *problem = std::string(name) + ": not found in the search path";
@@ -180,8 +204,7 @@ std::optional<std::string> FileUtils::readText(std::string_view name, std::strin
     if (path.empty()) {
         return std::nullopt;
     }
-    std::optional<std::string> text =
-        readFileAtPath(path, std::numeric_limits<size_t>::max(), error);
+    std::optional<std::string> text = readFileAtPath(path, kMaxFileBytes, error);
     if (!text && error) {
         *error = std::string(name) + ": " + *error;
     }

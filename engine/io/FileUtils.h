@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -14,9 +15,14 @@ namespace engine {
 
 // Finds resource files by name along an ordered list of search folders, reads them, and
 // writes files atomically. Names come from data files, so a name that is absolute, holds a NUL
-// byte or climbs above its search folder with ".." is refused with one log line.
+// byte, climbs above its search folder with ".." or leads out of it through a symbolic link is
+// refused with one log line.
 class FileUtils final {
   public:
+    // The largest resource file readBytes and readText read, in bytes; a larger one is refused
+    // unread with an error naming the file and both sizes.
+    static constexpr size_t kMaxFileBytes = size_t{64} << 20;
+
     static FileUtils& instance();
 
     // The folder relative search-path entries are resolved against; the working directory
@@ -44,7 +50,8 @@ class FileUtils final {
     std::string fullPathForFilename(std::string_view name) const;
     bool exists(std::string_view name) const;
 
-    // The file's contents; nullopt with *error set (naming the file) when it cannot be read.
+    // The file's contents; nullopt with *error set (naming the file) when it cannot be read or
+    // is larger than kMaxFileBytes.
     std::optional<std::vector<uint8_t>> readBytes(std::string_view name,
                                                   std::string* error = nullptr) const;
     std::optional<std::string> readText(std::string_view name, std::string* error = nullptr) const;
