@@ -1,6 +1,8 @@
 #include "engine/scene/BitmapFont.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,6 +13,16 @@ namespace engine {
 namespace {
 
 constexpr int kMaxPages = 256;
+
+bool isMetric(int value) {
+    return value >= -BitmapFont::kMaxMetric && value <= BitmapFont::kMaxMetric;
+}
+
+// Why a font metric is refused: "char 65 xadvance=9000 is beyond 8192 pixels".
+std::string beyondLimit(const std::string& what, int value) {
+    return what + "=" + std::to_string(value) + " is beyond " +
+           std::to_string(BitmapFont::kMaxMetric) + " pixels";
+}
 
 // One line of the file: its tag and its key=value pairs.
 struct Line {
@@ -140,6 +152,10 @@ BitmapFont* BitmapFont::parse(std::string_view text, const std::string& fontFile
             }
             if (font->lineHeight_ <= 0)
                 return fail("common has no positive lineHeight");
+            if (!isMetric(font->lineHeight_))
+                return fail(beyondLimit("common lineHeight", font->lineHeight_));
+            if (!isMetric(font->base_))
+                return fail(beyondLimit("common base", font->base_));
             if (declaredPages > kMaxPages) {
                 return fail("common declares " + std::to_string(declaredPages) + " pages");
             }
@@ -173,6 +189,17 @@ BitmapFont* BitmapFont::parse(std::string_view text, const std::string& fontFile
             if (g.width < 0 || g.height < 0) {
                 return fail("char " + std::to_string(id) + " has a negative size");
             }
+            const std::pair<const char*, int> metrics[] = {{"x", g.x},
+                                                           {"y", g.y},
+                                                           {"width", g.width},
+                                                           {"height", g.height},
+                                                           {"xoffset", g.xOffset},
+                                                           {"yoffset", g.yOffset},
+                                                           {"xadvance", g.xAdvance}};
+            for (const auto& [key, value] : metrics) {
+                if (!isMetric(value))
+                    return fail(beyondLimit("char " + std::to_string(id) + " " + key, value));
+            }
             font->glyphs_[static_cast<char32_t>(id)] = g;
         } else if (line.tag == "kerning") {
             int first = -1, second = -1, amount = 0;
@@ -181,6 +208,8 @@ BitmapFont* BitmapFont::parse(std::string_view text, const std::string& fontFile
             }
             if (first < 0 || second < 0)
                 return fail("kerning lacks its first or second char");
+            if (!isMetric(amount))
+                return fail(beyondLimit("kerning amount", amount));
             font->kernings_[pairKey(first, second)] = amount;
         } else if (line.tag.empty() || line.tag == "chars" || line.tag == "kernings") {
             // Counts only; the lines that follow say it all.
@@ -214,7 +243,11 @@ int BitmapFont::kerning(char32_t first, char32_t second) const {
 }
 
 int BitmapFont::layLine(std::string_view utf8, const GlyphVisitor& place) const {
-    int pen = 0;
+    constexpr int64_t kPenLimit = std::numeric_limits<int>::max() / 2;
+    const auto moved = [&](int64_t pen, int by) {
+        return std::clamp<int64_t>(pen + by, -kPenLimit, kPenLimit);
+    };
+    int64_t pen = 0;
     char32_t previous = 0;
     for (size_t pos = 0; pos < utf8.size();) {
         char32_t c;
@@ -223,13 +256,13 @@ int BitmapFont::layLine(std::string_view utf8, const GlyphVisitor& place) const 
         if (!g)
             continue;
         if (previous)
-            pen += kerning(previous, c);
+            pen = moved(pen, kerning(previous, c));
         if (place)
-            place(*g, pen);
-        pen += g->xAdvance;
+            place(*g, static_cast<int>(pen));
+        pen = moved(pen, g->xAdvance);
         previous = c;
     }
-    return pen;
+    return static_cast<int>(pen);
 }
 
 }  // namespace engine

@@ -16,6 +16,11 @@ namespace engine {
 // spaces). Glyph pictures sit on one or more page pictures named relative to the font file.
 class BitmapFont final : public Ref {
 public:
+    // The largest magnitude of a glyph's place, size, offsets and advance, of a kerning amount
+    // and of the line height and base, in pixels: a glyph lies on a page picture, which is at
+    // most PictureHeader::kMaxSide pixels a side. A font with a larger number is refused.
+    static constexpr int kMaxMetric = 8192;
+
     // Where a character's picture is on its page and how it sits on the line, in pixels with
     // y down from the top of the line.
     struct Glyph {
@@ -46,7 +51,8 @@ public:
 
     // Walks one line of UTF-8 text: calls `place` for each glyph the font has with the pen
     // position (left edge of the glyph's advance) and returns the width of the line, the sum
-    // of advances and kernings. Characters the font lacks are skipped.
+    // of advances and kernings. Characters the font lacks are skipped. However long the line,
+    // the pen stays within half the int range, so pen + offset never overflows.
     using GlyphVisitor = std::function<void(const Glyph& glyph, int penX)>;
     int layLine(std::string_view utf8, const GlyphVisitor& place = nullptr) const;
 
