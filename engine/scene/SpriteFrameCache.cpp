@@ -1,6 +1,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "engine/Stage.h"
@@ -13,7 +14,8 @@
 namespace engine {
 namespace {
 
-// The numbers of a text such as "{{1,2},{3,4}}", in order.
+// The numbers of a text such as "{{1,2},{3,4}}", in order; none when one is not a finite
+// number ("-nan", "-inf" or beyond the float range).
 std::vector<float> numbersIn(const std::string& text) {
     std::vector<float> numbers;
     const char* p = text.data();
@@ -23,7 +25,7 @@ std::vector<float> numbersIn(const std::string& text) {
             float value = 0;
             if (*p == '+') ++p;
             auto [next, ec] = std::from_chars(p, end, value);
-            if (ec != std::errc() || next == p) return {};
+            if (ec != std::errc() || next == p || !std::isfinite(value)) return {};
             numbers.push_back(value);
             p = next;
         } else {
@@ -107,7 +109,7 @@ bool SpriteFrameCache::addFrames(const Value& root, const std::string& plistName
                                : (readNumbers(f, "textureRect", 4, rect) &&
                                   readNumbers(f, "spriteOffset", 2, offset) &&
                                   readNumbers(f, "spriteSourceSize", 2, source));
-        if (!ok || rect[2] <= 0 || rect[3] <= 0) {
+        if (!ok || rect[2] <= 0 || rect[3] <= 0 || source[0] < 0 || source[1] < 0) {
             Log::writef("Sprite sheet \"%s\": frame \"%s\" has no valid rectangle, offset and "
                         "source size; skipped",
                         plistName.c_str(), name.c_str());
