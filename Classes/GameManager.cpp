@@ -1,7 +1,9 @@
 #include "GameManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "Item.h"
 #include "Utils.h"
@@ -61,6 +63,19 @@ bool readLevel(const engine::ValueDict& dict, const std::string& where, Level& l
            readString(dict, "FindLevelItemsplistfile", level.findItemsFile, where) &&
            readString(dict, "OriginalLevelItemsplistfile", level.originalItemsFile, where) &&
            readString(dict, "LevelCoridantesFileName", level.coordinatesFile, where);
+}
+
+// A position is whole design units, held in a float: beyond 2^24 a float has no whole numbers
+// left to tell neighbouring places apart, so a layout with larger coordinates is damaged.
+constexpr double kMaxCoordinate = 16777216.0;
+
+// Whether an item can be placed as a layout entry says: a position within kMaxCoordinate design
+// units of the origin, and a scale and an angle that a float holds.
+bool isPlaceable(double x, double y, double scale, double angle) {
+    // Written so that a NaN fails every comparison.
+    const double floatMax = std::numeric_limits<float>::max();
+    return std::fabs(x) <= kMaxCoordinate && std::fabs(y) <= kMaxCoordinate &&
+           std::fabs(scale) <= floatMax && std::fabs(angle) <= floatMax;
 }
 
 // Reads a property list whose root is a dictionary; logs and returns null otherwise.
@@ -235,6 +250,14 @@ void GameManager::LoadLevelItems() {
                     !readNumber(dict, "Angle", angle, where)) {
                     continue;
                 }
+                if (!isPlaceable(x, y, scale, angle)) {
+                    engine::Log::writef(
+                        "%s: cannot place X %g, Y %g, Scale %g, Angle %g (a position "
+                        "lies within %.0f design units, every number is finite); "
+                        "skipped",
+                        where.c_str(), x, y, scale, angle, kMaxCoordinate);
+                    continue;
+                }
                 Item* item = Item::create(itemName, frameName, static_cast<float>(scale),
                                           static_cast<float>(angle), Item::listFrameNameFor(frameName));
                 if (!item) {
@@ -248,6 +271,8 @@ void GameManager::LoadLevelItems() {
             }
         }
     } else {
+        engine::Log::writef("%s: no layout file; the items are placed at random",
+                            selectedLevel.coordinatesFile.c_str());
         engine::PlistResult result;
         const engine::ValueDict* root = readDictionaryFile(selectedLevel.findItemsFile, result);
         const engine::Value* sheet = root ? root->find("frames") : nullptr;
