@@ -1,0 +1,550 @@
+// The bad-input matrix: every kind of bad input the game may be given, the clear message it
+// must give, and proof that the game goes on. Each case damages a copy of the shipped
+// resources, boots the real game on it headless, and then either plays the first level and
+// finds an item in it, or (when the catalogue itself is damaged) shows the menus.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/PlistReader.h"
+#include "engine/io/PlistWriter.h"
+#include "engine/io/Value.h"
+#include "engine/platform/sdl/ImageFile.h"
+#include "engine/render/Image.h"
+#include "engine/Stage.h"
+#include "GameManager.h"
+#include "LevelSelectionScene.h"
+#include "MainMenuScene.h"
+#include "tests/engine/io/IoTestSupport.h"
+#include "tests/support/PlayFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the shipped resources and the first level of the catalogue, which a case damages.
+class Resources {
+public:
+    Resources(const std::string& root, Level first) : root_(root), level(std::move(first)) {}
+
+    std::string path(const std::string& name) const { return root_ + "/" + name; }
+    std::string read(const std::string& name) const {
+        return engine::test::readWholeFile(path(name));
+    }
+    // Replaces the file (a hard link to the shipped one) with new contents.
+    void write(const std::string& name, const std::string& contents) const {
+        fs::remove(path(name));
+        std::ofstream(path(name), std::ios::binary) << contents;
+    }
+    void remove(const std::string& name) const { fs::remove(path(name)); }
+    void cut(const std::string& name, size_t keep) const {
+        write(name, read(name).substr(0, keep));
+    }
+    // Replaces every `from` in the file with `to`.
+    void edit(const std::string& name, const std::string& from, const std::string& to) const {
+        std::string text = read(name);
+        size_t count = 0;
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+            text.replace(at, from.size(), to);
+            at += to.size();
+            ++count;
+        }
+        ASSERT_GT(count, 0u) << name << " has no " << from;
+        write(name, text);
+    }
+    // Replaces the first `from` in the file with `to`.
+    void editFirst(const std::string& name, const std::string& from, const std::string& to) const {
+        std::string text = read(name);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << name << " has no " << from;
+        write(name, text.replace(at, from.size(), to));
+    }
+    // The name of the first item of the level's layout.
+    std::string firstItem() const {
+        const engine::PlistResult list = engine::PlistReader::readFile(path(level.coordinatesFile));
+        const engine::ValueDict& objects = list.value["objects"].asDictionary();
+        return objects.empty() ? std::string() : objects.begin()->first;
+    }
+    // Sets `key` of the first item of the level's layout to `value`.
+    void setInFirstItem(const std::string& key, engine::Value value) const {
+        const engine::PlistResult list = engine::PlistReader::readFile(path(level.coordinatesFile));
+        ASSERT_TRUE(list.ok()) << list.error;
+        engine::ValueDict objects = list.value["objects"].asDictionary();
+        ASSERT_FALSE(objects.empty());
+        engine::ValueDict item = objects.begin()->second.asDictionary();
+        item.set(key, std::move(value));
+        objects.set(objects.begin()->first, engine::Value(std::move(item)));
+        engine::ValueDict root = list.value.asDictionary();
+        root.set("objects", engine::Value(std::move(objects)));
+        std::string error;
+        const std::optional<std::string> text =
+            engine::PlistWriter::write(engine::Value(root), &error);
+        ASSERT_TRUE(text) << error;
+        write(level.coordinatesFile, *text);
+    }
+    // Writes a real PNG picture of the given size.
+    void picture(const std::string& name, int width, int height) const {
+        engine::Image image;
+        image.width = width;
+        image.height = height;
+        image.pixels.assign(static_cast<size_t>(width) * height * 4, 0x80);
+        fs::remove(path(name));
+        std::string error;
+        ASSERT_TRUE(engine::ImageFile::savePng(image, path(name), &error)) << error;
+    }
+
+    const std::string& root() const { return root_; }
+
+private:
+    std::string root_;
+
+public:
+    const Level level;  // the first level of the first category, as shipped
+};
+
+// What shows that the game goes on after the bad input.
+enum class Proof {
+    PlaysAndFinds,  // the first level plays and an item of it can be found
+    MenusRun,       // the main menu and the level selection show and take frames
+};
+
+struct BadInput {
+    const char* name;
+    std::function<void(const Resources&)> damage;
+    // Parts of the one log line the game must write: it names the file and the problem.
+    std::function<std::vector<std::string>(const Resources&)> message;
+    Proof proof;
+};
+
+using Parts = std::vector<std::string>;
+
+void PrintTo(const BadInput& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const char* const kCatalogue = "LevelListFile.plist";
+
+// The catalogue with a value of the first level replaced: its first <key>key</key><string>.
+void editFirstLevel(const Resources& r, const std::string& key, const std::string& value,
+                    const std::string& to) {
+    r.edit(kCatalogue, "<key>" + key + "</key>\n\t\t\t\t\t<string>" + value + "</string>",
+           "<key>" + key + "</key>\n\t\t\t\t\t" + to);
+}
+
+std::string nested(size_t depth) {
+    std::string text;
+    for (size_t i = 0; i < depth; ++i)
+        text += "<array>";
+    for (size_t i = 0; i < depth; ++i)
+        text += "</array>";
+    return text;
+}
+
+const std::string kPlistStart =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
+
+// The real game booted on a copy of the shipped resources.
+class DamagedResourcesFixture : public testsupport::PlayFixture {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(folder.path().empty());
+        root = folder / "resources";
+        copyTree(resourceFolder(), root);
+        PlayFixture::SetUp();
+        files().mapSearchPath(AppDelegate::kResourceSearchPath, root);
+        GameManager* gm = GameManager::instance();
+        gm->LoadCategoryListFromFile();
+        ASSERT_FALSE(gm->categories.empty());
+        ASSERT_FALSE(gm->categories[0].levels.empty());
+        resources = std::make_unique<Resources>(root, gm->categories[0].levels[0]);
+        gm->reset();
+    }
+
+    static engine::FileUtils& files() { return engine::FileUtils::instance(); }
+
+    // Hard links where the file system allows (quick), copies elsewhere.
+    static void copyTree(const fs::path& from, const fs::path& to) {
+        for (const auto& entry : fs::recursive_directory_iterator(from)) {
+            const fs::path target = to / fs::relative(entry.path(), from);
+            if (entry.is_directory()) {
+                fs::create_directories(target);
+                continue;
+            }
+            fs::create_directories(target.parent_path());
+            std::error_code error;
+            fs::create_hard_link(entry.path(), target, error);
+            if (error)
+                fs::copy_file(entry.path(), target);
+        }
+    }
+
+    // Whether one log line holds every part.
+    bool logged(const Parts& parts) const {
+        for (const auto& e : harness->events().eventsOfKind("log")) {
+            const std::string line = e.text("text");
+            bool all = true;
+            for (const std::string& part : parts)
+                all = all && line.find(part) != std::string::npos;
+            if (all)
+                return true;
+        }
+        return false;
+    }
+    std::string allLogLines() const {
+        std::string all;
+        for (const auto& e : harness->events().eventsOfKind("log"))
+            all += e.text("text") + "\n";
+        return all;
+    }
+
+    void proveThePlayGoesOn() {
+        startPlay(0, 0, 1);
+        GameManager* gm = GameManager::instance();
+        run("wait 1.5");
+        const int before = gm->TotalItemsRemaining();
+        ASSERT_GT(before, 0);
+        run("find 0");
+        run("wait 1.0");
+        EXPECT_EQ(gm->TotalItemsRemaining(), before - 1) << "an item is found";
+        EXPECT_NE(playLayer(), nullptr) << "the level still plays";
+    }
+
+    void proveTheMenusRun() {
+        for (const char* name : {"MainMenuScene", "LevelSelectionScene", "MainMenuScene"}) {
+            engine::Stage::instance()->replaceScene(std::string(name) == "MainMenuScene"
+                                                        ? MainMenuScene::createScene()
+                                                        : LevelSelectionScene::createScene());
+            harness->advance(1.0);
+            harness->tap(engine::Vec2(480, 320));
+            harness->advance(0.5);
+            EXPECT_EQ(runningSceneName(), name);
+        }
+    }
+
+    engine::test::TempFolder folder;
+    std::string root;
+    std::unique_ptr<Resources> resources;
+};
+
+class BadInputTest : public DamagedResourcesFixture,
+                     public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(BadInputTest, GivesItsMessageAndTheGameGoesOn) {
+    const BadInput& c = GetParam();
+    c.damage(*resources);
+    if (HasFatalFailure())
+        return;
+    if (c.proof == Proof::PlaysAndFinds) {
+        proveThePlayGoesOn();
+    } else {
+        GameManager::instance()->LoadCategoryListFromFile();
+        proveTheMenusRun();
+    }
+    const Parts message = c.message(*resources);
+    std::string expected;
+    for (const std::string& part : message)
+        expected += "\n  " + part.substr(0, 200);
+    EXPECT_TRUE(logged(message)) << "expected a log line holding" << expected << "\ngot\n"
+                                 << allLogLines().substr(0, 20000);
+}
+
+// The level's own pictures, sheets and layout.
+std::string background(const Resources& r) {
+    return r.level.backgroundName;
+}
+std::string findSheet(const Resources& r) {
+    return r.level.findItemsFile;
+}
+std::string listSheet(const Resources& r) {
+    return r.level.originalItemsFile;
+}
+std::string layout(const Resources& r) {
+    return r.level.coordinatesFile;
+}
+std::string cannotLoad(const std::string& picture) {
+    return "Cannot load picture \"" + picture + "\": ";
+}
+// Points the first level's background at another picture.
+void useBackground(const Resources& r, const std::string& picture) {
+    editFirstLevel(r, "LevelBackgroundName", background(r), "<string>" + picture + "</string>");
+}
+
+const BadInput kCases[] = {
+    // Every kind of resource missing.
+    {"PictureMissing", [](const Resources& r) { r.remove(background(r)); },
+     [](const Resources& r) { return Parts{cannotLoad(background(r)) + "file not found"}; },
+     Proof::PlaysAndFinds},
+    {"SheetMissing", [](const Resources& r) { r.remove(listSheet(r)); },
+     [](const Resources& r) {
+         return Parts{"Cannot read sprite sheet: " + listSheet(r) +
+                      ": not found in the search path"};
+     },
+     Proof::PlaysAndFinds},
+    {"SheetPictureMissing",
+     [](const Resources& r) {
+         r.edit(listSheet(r), "<key>textureFileName</key>\n\t\t<string>",
+                "<key>textureFileName</key>\n\t\t<string>gone-");
+     },
+     [](const Resources& r) {
+         return Parts{"Sprite sheet \"" + listSheet(r) + "\": its picture \"", "gone-",
+                      "\" cannot be loaded"};
+     },
+     Proof::PlaysAndFinds},
+    {"FontMissing", [](const Resources& r) { r.remove("CharlemagneStd-Bold.ttf"); },
+     [](const Resources&) {
+         return Parts{"Cannot load font: CharlemagneStd-Bold.ttf: not found in the search path"};
+     },
+     Proof::PlaysAndFinds},
+    {"BitmapFontMissing", [](const Resources& r) { r.remove("Futura.txt"); },
+     [](const Resources&) {
+         return Parts{"Cannot load bitmap font \"Futura.txt\": file not found"};
+     },
+     Proof::PlaysAndFinds},
+    {"SoundMissing", [](const Resources& r) { r.remove("correct.mp3"); },
+     [](const Resources&) {
+         return Parts{"Cannot load sound effect \"correct.mp3\": not found in the search path"};
+     },
+     Proof::PlaysAndFinds},
+    {"ParticleFileMissing", [](const Resources& r) { r.remove("starteffect.plist"); },
+     [](const Resources&) {
+         return Parts{
+             "Cannot load particle effect: starteffect.plist: not found in the search path"};
+     },
+     Proof::PlaysAndFinds},
+    {"CatalogueMissing", [](const Resources& r) { r.remove(kCatalogue); },
+     [](const Resources&) {
+         return Parts{"Cannot read LevelListFile.plist: not found in the search path"};
+     },
+     Proof::MenusRun},
+    {"LayoutMissing", [](const Resources& r) { r.remove(layout(r)); },
+     [](const Resources& r) {
+         return Parts{layout(r) + ": no layout file; the items are placed at random"};
+     },
+     Proof::PlaysAndFinds},
+
+    // Damaged pictures.
+    {"PictureCutShort",
+     [](const Resources& r) { r.cut(background(r), r.read(background(r)).size() / 2); },
+     [](const Resources& r) {
+         return Parts{cannotLoad(background(r)) +
+                      "the picture is cut short (its end mark is missing)"};
+     },
+     Proof::PlaysAndFinds},
+    {"PictureCutInItsHeader", [](const Resources& r) { r.cut(background(r), 100); },
+     [](const Resources& r) {
+         return Parts{cannotLoad(background(r)) +
+                      "not a PNG or JPEG picture, or its header is damaged"};
+     },
+     Proof::PlaysAndFinds},
+    {"PictureCorrupt", [](const Resources& r) { r.write(background(r), std::string(4000, 'Z')); },
+     [](const Resources& r) {
+         return Parts{cannotLoad(background(r)) +
+                      "not a PNG or JPEG picture, or its header is damaged"};
+     },
+     Proof::PlaysAndFinds},
+    {"PictureDamagedInside",
+     [](const Resources& r) {
+         std::string png = r.read("lock.png");
+         for (size_t i = 64; i + 64 < png.size(); i += 7)
+             png[i] = static_cast<char>(~png[i]);
+         r.write("levels/damaged.png", png);
+         useBackground(r, "levels/damaged.png");
+     },
+     [](const Resources&) {
+         return Parts{cannotLoad("levels/damaged.png") + "not a readable picture ("};
+     },
+     Proof::PlaysAndFinds},
+    {"PictureWiderThanTheLimit",
+     [](const Resources& r) {
+         r.picture("levels/wide.png", 8193, 1);
+         useBackground(r, "levels/wide.png");
+     },
+     [](const Resources&) {
+         return Parts{cannotLoad("levels/wide.png") +
+                      "the picture is 8193 x 1 pixels, larger than the limit of 8192 x 8192"};
+     },
+     Proof::PlaysAndFinds},
+    {"PictureHigherThanTheLimit",
+     [](const Resources& r) {
+         r.picture("levels/high.png", 1, 8193);
+         useBackground(r, "levels/high.png");
+     },
+     [](const Resources&) {
+         return Parts{cannotLoad("levels/high.png") +
+                      "the picture is 1 x 8193 pixels, larger than the limit of 8192 x 8192"};
+     },
+     Proof::PlaysAndFinds},
+
+    // Property lists that are not XML, have wrong types or unknown elements, nest too deep,
+    // are too large, or hold huge strings and numbers.
+    {"CatalogueNotXml", [](const Resources& r) { r.write(kCatalogue, "Category = { Home };\n"); },
+     [](const Resources&) {
+         return Parts{
+             "Cannot read LevelListFile.plist:1: unexpected text 'Category = { Home };' "
+             "outside the <plist> element"};
+     },
+     Proof::MenusRun},
+    {"CatalogueMalformedXml",
+     [](const Resources& r) { r.cut(kCatalogue, r.read(kCatalogue).size() / 2); },
+     [](const Resources&) {
+         return Parts{"Cannot read LevelListFile.plist:", ": malformed XML ("};
+     },
+     Proof::MenusRun},
+    {"CatalogueWrongType",
+     [](const Resources& r) {
+         r.write(kCatalogue,
+                 kPlistStart + "<dict><key>Category</key><string>Home</string></dict></plist>\n");
+     },
+     [](const Resources&) {
+         return Parts{"LevelListFile.plist: expected a dictionary for \"Category\""};
+     },
+     Proof::MenusRun},
+    {"CatalogueUnknownElement",
+     [](const Resources& r) {
+         r.write(kCatalogue,
+                 kPlistStart + "<dict><key>Category</key><colour>red</colour></dict></plist>\n");
+     },
+     [](const Resources&) {
+         return Parts{"LevelListFile.plist:3: expected a value for key 'Category', found <colour>"};
+     },
+     Proof::MenusRun},
+    {"CatalogueNested100000Deep",
+     [](const Resources& r) { r.write(kCatalogue, kPlistStart + nested(100000) + "</plist>\n"); },
+     [](const Resources&) {
+         return Parts{
+             "LevelListFile.plist:3: nesting deeper than 512 levels of <dict> and <array>"};
+     },
+     Proof::MenusRun},
+    {"CatalogueLargerThanTheLimit",
+     [](const Resources& r) {
+         r.write(kCatalogue, "");
+         ASSERT_EQ(::truncate(r.path(kCatalogue).c_str(), (off_t{64} << 20) + 1), 0);
+     },
+     [](const Resources&) {
+         return Parts{
+             "Cannot read LevelListFile.plist: too large (67108865 bytes, the limit is "
+             "67108864)"};
+     },
+     Proof::MenusRun},
+    {"CatalogueHugeInteger",
+     [](const Resources& r) {
+         r.write(kCatalogue, kPlistStart +
+                                 "<dict><key>Category</key><integer>123456789012345678901234567890"
+                                 "</integer></dict></plist>\n");
+     },
+     [](const Resources&) {
+         return Parts{
+             "LevelListFile.plist:3: integer '123456789012345678901234567890' is "
+             "outside the 64-bit range"};
+     },
+     Proof::MenusRun},
+    {"CatalogueNulInAName", [](const Resources& r) { useBackground(r, "levels/a&#0;b.jpg"); },
+     [](const Resources&) {
+         return Parts{"Cannot read LevelListFile.plist:",
+                      ": unknown or malformed reference '&#0;' in <string>"};
+     },
+     Proof::MenusRun},
+    {"CatalogueHugeString",
+     [](const Resources& r) { useBackground(r, std::string(1 << 20, 'x') + ".jpg"); },
+     [](const Resources&) {
+         return Parts{cannotLoad(std::string(1 << 20, 'x') + ".jpg") + "file not found"};
+     },
+     Proof::PlaysAndFinds},
+    {"LayoutHugeNumber", [](const Resources& r) { r.setInFirstItem("X", engine::Value(1e300)); },
+     [](const Resources& r) {
+         return Parts{layout(r) + ": item \"" + r.firstItem() + "\": cannot place X 1e+300, Y "};
+     },
+     Proof::PlaysAndFinds},
+    {"LayoutInfiniteAngle",
+     [](const Resources& r) {
+         r.setInFirstItem("Angle", engine::Value(std::numeric_limits<double>::infinity()));
+     },
+     [](const Resources& r) {
+         return Parts{layout(r) + ": item \"" + r.firstItem() + "\": cannot place X ", "Angle inf"};
+     },
+     Proof::PlaysAndFinds},
+    {"LayoutWrongType", [](const Resources& r) { r.setInFirstItem("Scale", engine::Value("big")); },
+     [](const Resources& r) {
+         return Parts{layout(r) + ": item \"" + r.firstItem() +
+                      "\": expected a number for \"Scale\"; skipped"};
+     },
+     Proof::PlaysAndFinds},
+    {"SheetFrameNotANumber",
+     [](const Resources& r) { r.editFirst(findSheet(r), "<string>{{", "<string>{{-nan,"); },
+     [](const Resources& r) {
+         return Parts{"Sprite sheet \"" + findSheet(r) + "\": frame \"",
+                      "\" has no valid rectangle, offset and source size; skipped"};
+     },
+     Proof::PlaysAndFinds},
+    {"BitmapFontHugeAdvance",
+     [](const Resources& r) { r.editFirst("Futura.txt", "xadvance=", "xadvance=9999"); },
+     [](const Resources&) {
+         return Parts{"Cannot load bitmap font \"Futura.txt\": line ", " xadvance=9999",
+                      " is beyond 8192 pixels"};
+     },
+     Proof::PlaysAndFinds},
+
+    // Names that would leave the resource root: absolute, climbing out, through a link.
+    {"NameAbsolute", [](const Resources& r) { useBackground(r, r.path(background(r))); },
+     [](const Resources& r) {
+         return Parts{"FileUtils: refused the file name '" + r.root(), ": it is an absolute path"};
+     },
+     Proof::PlaysAndFinds},
+    {"NameClimbingOut",
+     [](const Resources& r) { useBackground(r, "levels/../../resources/" + background(r)); },
+     [](const Resources&) {
+         return Parts{"FileUtils: refused the file name 'levels/../../resources/",
+                      ": its \"..\" climbs above the search folder"};
+     },
+     Proof::PlaysAndFinds},
+    {"NameThroughALinkOut",
+     [](const Resources& r) {
+         const std::string outside = r.root() + "/../outside";
+         fs::create_directories(outside);
+         fs::copy_file(r.path(background(r)), outside + "/background.jpg");
+         fs::create_directory_symlink(outside, r.path("levels/linked"));
+         useBackground(r, "levels/linked/background.jpg");
+     },
+     [](const Resources& r) {
+         return Parts{
+             "FileUtils: refused the file name 'levels/linked/background.jpg': a "
+             "symbolic link leads it out of " +
+             r.root()};
+     },
+     Proof::PlaysAndFinds},
+};
+
+INSTANTIATE_TEST_SUITE_P(Matrix, BadInputTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Names holding the five XML special characters, escaped in the catalogue, read back as they
+// were meant: the level's picture under such a name loads, and the level keeps its name.
+using SpecialNamesTest = DamagedResourcesFixture;
+
+TEST_F(SpecialNamesTest, NamesWithXmlSpecialCharactersReadBackAsMeant) {
+    const Resources& r = *resources;
+    const std::string picture = "levels/b&g <\"1\">'s.jpg";
+    fs::copy_file(r.path(r.level.backgroundName), r.path(picture));
+    editFirstLevel(r, "LevelBackgroundName", r.level.backgroundName,
+                   "<string>levels/b&amp;g &lt;&quot;1&quot;&gt;&apos;s.jpg</string>");
+    editFirstLevel(r, "LevelName", r.level.levelName,
+                   "<string>Tom &amp; Jerry&apos;s &lt;&quot;Den&quot;&gt;</string>");
+    proveThePlayGoesOn();
+    EXPECT_EQ(GameManager::instance()->selectedLevel.levelName, "Tom & Jerry's <\"Den\">");
+    EXPECT_EQ(GameManager::instance()->selectedLevel.backgroundName, picture);
+    EXPECT_FALSE(logged({"Cannot load picture"})) << allLogLines();
+}
+
+}  // namespace
