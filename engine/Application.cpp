@@ -5,12 +5,17 @@ namespace {
 Application* currentApplication = nullptr;
 }
 
-Application::Application() { currentApplication = this; }
-
-Application::~Application() {
-    if (currentApplication == this) currentApplication = nullptr;
+Application::Application() {
+    currentApplication = this;
 }
 
-Application* Application::instance() { return currentApplication; }
+Application::~Application() {
+    if (currentApplication == this)
+        currentApplication = nullptr;
+}
+
+Application* Application::instance() {
+    return currentApplication;
+}
 
 }  // namespace engine

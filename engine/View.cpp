@@ -10,9 +10,11 @@ namespace engine {
 
 std::unique_ptr<View> View::create(const std::string& title) {
     Platform* platform = Platform::current();
-    if (!platform) return nullptr;
+    if (!platform)
+        return nullptr;
     auto window = platform->createWindow(title);
-    if (!window) return nullptr;
+    if (!window)
+        return nullptr;
     return std::make_unique<View>(std::move(window));
 }
 
@@ -22,7 +24,9 @@ View::View(std::unique_ptr<Window> window) : window_(std::move(window)) {
 
 View::~View() = default;
 
-const std::string& View::title() const { return window_->title(); }
+const std::string& View::title() const {
+    return window_->title();
+}
 
 void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     if (width > 0 && height > 0) {
@@ -31,9 +35,13 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
     policy_ = policy;
 }
 
-Size View::frameSize() const { return window_->pixelSize(); }
+Size View::frameSize() const {
+    return window_->pixelSize();
+}
 
-RenderDevice& View::device() { return window_->device(); }
+RenderDevice& View::device() {
+    return window_->device();
+}
 
 Affine View::designToPixels() const {
     const Size frame = frameSize();
@@ -48,8 +56,12 @@ Affine View::designToPixels() const {
     return Affine{sx, 0, 0, -sy, offsetX, offsetY + design_.height * sy};
 }
 
-Vec2 View::pixelsToDesign(Vec2 pixel) const { return designToPixels().inverse().apply(pixel); }
+Vec2 View::pixelsToDesign(Vec2 pixel) const {
+    return designToPixels().inverse().apply(pixel);
+}
 
-Rect View::designToPixels(const Rect& designRect) const { return designToPixels().apply(designRect); }
+Rect View::designToPixels(const Rect& designRect) const {
+    return designToPixels().apply(designRect);
+}
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() { clear(); }
+ActionManager::~ActionManager() {
+    clear();
+}
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) {
@@ -57,10 +59,12 @@ void ActionManager::removeAction(Action* action) {
 void ActionManager::removeAllActions(Node* target) {
     ++updating_;  // defer compaction until every entry is marked
     for (auto& e : entries_) {
-        if (e.target == target) finish(e);
+        if (e.target == target)
+            finish(e);
     }
     --updating_;
-    if (!updating_) compact();
+    if (!updating_)
+        compact();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -74,7 +78,8 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 
 Action* ActionManager::actionByTag(int tag, const Node* target) const {
     for (const auto& e : entries_) {
-        if (!e.removed && e.target == target && e.action->tag() == tag) return e.action;
+        if (!e.removed && e.target == target && e.action->tag() == tag)
+            return e.action;
     }
     return nullptr;
 }
@@ -87,7 +92,8 @@ size_t ActionManager::numberOfRunningActions(const Node* target) const {
 
 void ActionManager::pauseTarget(Node* target) {
     for (auto& e : entries_) {
-        if (e.target == target) e.paused = true;
+        if (e.target == target)
+            e.paused = true;
     }
 }
 
@@ -115,14 +121,17 @@ void ActionManager::update(float dt) {
         }
     }
     --updating_;
-    if (!updating_) compact();
+    if (!updating_)
+        compact();
 }
 
 void ActionManager::clear() {
     ++updating_;
-    for (auto& e : entries_) finish(e);
+    for (auto& e : entries_)
+        finish(e);
     --updating_;
-    if (!updating_) compact();
+    if (!updating_)
+        compact();
 }
 
 }  // namespace engine

@@ -9,7 +9,9 @@ EaseElasticOut::EaseElasticOut(FiniteTimeAction* inner, float period)
     inner_->retain();
 }
 
-EaseElasticOut::~EaseElasticOut() { inner_->release(); }
+EaseElasticOut::~EaseElasticOut() {
+    inner_->release();
+}
 
 EaseElasticOut* EaseElasticOut::create(FiniteTimeAction* inner, float period) {
     if (!inner) {
@@ -39,6 +41,8 @@ void EaseElasticOut::stop() {
     FiniteTimeAction::stop();
 }
 
-void EaseElasticOut::update(float progress) { inner_->update(ease(progress, period_)); }
+void EaseElasticOut::update(float progress) {
+    inner_->update(ease(progress, period_));
+}
 
 }  // namespace engine

@@ -13,8 +13,12 @@ public:
     void update(float progress) override;
 
 protected:
-    ScaleTo(float duration, float sx, float sy) : FiniteTimeAction(duration), endX_(sx), endY_(sy) {}
-    void setEnd(float sx, float sy) { endX_ = sx; endY_ = sy; }
+    ScaleTo(float duration, float sx, float sy)
+        : FiniteTimeAction(duration), endX_(sx), endY_(sy) {}
+    void setEnd(float sx, float sy) {
+        endX_ = sx;
+        endY_ = sy;
+    }
     float startX_ = 1, startY_ = 1;
 
 private:

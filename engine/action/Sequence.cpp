@@ -9,11 +9,13 @@ constexpr double kEpsilon = 1e-6;
 
 Sequence::Sequence(std::vector<FiniteTimeAction*> actions, float duration)
     : FiniteTimeAction(duration), actions_(std::move(actions)) {
-    for (auto* a : actions_) a->retain();
+    for (auto* a : actions_)
+        a->retain();
 }
 
 Sequence::~Sequence() {
-    for (auto* a : actions_) a->release();
+    for (auto* a : actions_)
+        a->release();
 }
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
@@ -47,7 +49,8 @@ void Sequence::stop() {
 void Sequence::update(float progress) {
     const double time = static_cast<double>(progress) * duration();
     double start = 0;
-    for (size_t i = 0; i < current_; ++i) start += actions_[i]->duration();
+    for (size_t i = 0; i < current_; ++i)
+        start += actions_[i]->duration();
     while (current_ < actions_.size()) {
         Node* node = target();
         if (!node) {

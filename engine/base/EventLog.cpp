@@ -14,11 +14,21 @@ void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buffer[8];
@@ -51,7 +61,8 @@ struct ValueWriter {
     void operator()(const std::vector<std::string>& list) const {
         out += '[';
         for (size_t i = 0; i < list.size(); ++i) {
-            if (i) out += ',';
+            if (i)
+                out += ',';
             appendJsonString(out, list[i]);
         }
         out += ']';
@@ -68,7 +79,8 @@ std::string Event::quoteJson(std::string_view text) {
 
 const EventValue* Event::field(std::string_view key) const {
     for (const auto& [k, v] : fields) {
-        if (k == key) return &v;
+        if (k == key)
+            return &v;
     }
     return nullptr;
 }
@@ -102,16 +114,22 @@ EventLog::~EventLog() {
     closeFile();
 }
 
-EventLog* EventLog::active() { return activeLog; }
+EventLog* EventLog::active() {
+    return activeLog;
+}
 
-void EventLog::activate() { activeLog = this; }
+void EventLog::activate() {
+    activeLog = this;
+}
 
 void EventLog::deactivate() {
-    if (activeLog == this) activeLog = nullptr;
+    if (activeLog == this)
+        activeLog = nullptr;
 }
 
 void EventLog::record(std::string kind, EventFields fields) {
-    if (!activeLog) return;
+    if (!activeLog)
+        return;
     const double t = activeLog->clock_ ? activeLog->clock_() : Stage::instance()->time();
     activeLog->add(Event{t, std::move(kind), std::move(fields)});
 }
@@ -132,7 +150,8 @@ void EventLog::closeFile() {
 std::vector<Event> EventLog::eventsOfKind(std::string_view kind) const {
     std::vector<Event> result;
     for (const Event& e : events_) {
-        if (e.kind == kind) result.push_back(e);
+        if (e.kind == kind)
+            result.push_back(e);
     }
     return result;
 }

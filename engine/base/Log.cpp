@@ -62,6 +62,8 @@ void Log::removeSink(int id) {
     std::erase_if(sinks, [id](const auto& entry) { return entry.first == id; });
 }
 
-void Log::setStderrEnabled(bool enabled) { state().toStderr = enabled; }
+void Log::setStderrEnabled(bool enabled) {
+    state().toStderr = enabled;
+}
 
 }  // namespace engine

@@ -23,19 +23,23 @@ size_t Utf8::decodeValid(std::string_view text, size_t pos, char32_t* character)
     } else {
         return 0;
     }
-    if (pos + length > text.size()) return 0;
+    if (pos + length > text.size())
+        return 0;
     for (size_t i = 1; i < length; ++i) {
-        if ((byte(pos + i) & 0xC0) != 0x80) return 0;
+        if ((byte(pos + i) & 0xC0) != 0x80)
+            return 0;
         c = (c << 6) | (byte(pos + i) & 0x3F);
     }
-    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
     *character = c;
     return length;
 }
 
 size_t Utf8::decode(std::string_view text, size_t pos, char32_t* character) {
     const size_t length = decodeValid(text, pos, character);
-    if (length > 0) return length;
+    if (length > 0)
+        return length;
     *character = kReplacement;
     return 1;
 }

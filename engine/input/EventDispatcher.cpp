@@ -42,7 +42,9 @@ void EventDispatcher::removeListenersFor(Node* node) {
     std::erase_if(keyBindings_, [&](const KeyBinding& b) { return b.node == node; });
 }
 
-size_t EventDispatcher::listenerCount() const { return bindings_.size(); }
+size_t EventDispatcher::listenerCount() const {
+    return bindings_.size();
+}
 
 void EventDispatcher::addKeyListener(KeyListener* listener, Node* node) {
     if (!listener || !node) {
@@ -55,7 +57,9 @@ void EventDispatcher::removeKeyListener(KeyListener* listener) {
     std::erase_if(keyBindings_, [&](const KeyBinding& b) { return b.listener.get() == listener; });
 }
 
-size_t EventDispatcher::keyListenerCount() const { return keyBindings_.size(); }
+size_t EventDispatcher::keyListenerCount() const {
+    return keyBindings_.size();
+}
 
 bool EventDispatcher::isBound(const Binding& binding) const {
     return std::any_of(bindings_.begin(), bindings_.end(), [&](const Binding& b) {
@@ -98,7 +102,8 @@ std::vector<BindingType> inDrawOrder(Node* root, const std::vector<BindingType>&
                      [](const auto& l, const auto& r) { return l.first > r.first; });
     std::vector<BindingType> result;
     result.reserve(ranked.size());
-    for (auto& [rank, b] : ranked) result.push_back(b);
+    for (auto& [rank, b] : ranked)
+        result.push_back(b);
     return result;
 }
 
@@ -111,10 +116,9 @@ std::vector<EventDispatcher::Binding> EventDispatcher::drawOrdered(Node* root) c
 bool EventDispatcher::keyPressed(Node* root, const KeyPress& press) {
     for (KeyBinding& b : inDrawOrder(root, keyBindings_)) {
         // An earlier callback may have removed this listener or its node.
-        const bool bound =
-            std::any_of(keyBindings_.begin(), keyBindings_.end(), [&](const KeyBinding& k) {
-                return k.listener == b.listener && k.node == b.node;
-            });
+        const bool bound = std::any_of(
+            keyBindings_.begin(), keyBindings_.end(),
+            [&](const KeyBinding& k) { return k.listener == b.listener && k.node == b.node; });
         if (!bound || !b.listener->onKeyPressed) {
             continue;
         }
@@ -157,19 +161,24 @@ void EventDispatcher::touchMoved(Vec2 location) {
     touch_->moveTo(location);
     auto claimers = claimers_;
     for (Binding& b : claimers) {
-        if (!isBound(b)) continue;
+        if (!isBound(b))
+            continue;
         RefPtr<Node> keep(b.node);
         if (b.listener->onTouchMoved) {
             b.listener->onTouchMoved(touch_.get());
         }
-        if (!touch_) return;
+        if (!touch_)
+            return;
     }
 }
 
-void EventDispatcher::touchEnded(Vec2 location) { finishTouch(false, location); }
+void EventDispatcher::touchEnded(Vec2 location) {
+    finishTouch(false, location);
+}
 
 void EventDispatcher::touchCancelled() {
-    if (touch_) finishTouch(true, touch_->location());
+    if (touch_)
+        finishTouch(true, touch_->location());
 }
 
 void EventDispatcher::finishTouch(bool cancelled, Vec2 location) {
@@ -183,7 +192,8 @@ void EventDispatcher::finishTouch(bool cancelled, Vec2 location) {
     auto claimers = std::move(claimers_);
     claimers_.clear();
     for (Binding& b : claimers) {
-        if (!isBound(b)) continue;
+        if (!isBound(b))
+            continue;
         RefPtr<Node> keep(b.node);
         auto& handler = cancelled ? b.listener->onTouchCancelled : b.listener->onTouchEnded;
         if (handler) {

@@ -10,7 +10,10 @@ namespace engine {
 class Touch final {
 public:
     Touch(int id, Vec2 location, float designHeight)
-        : id_(id), start_(location), previous_(location), location_(location),
+        : id_(id),
+          start_(location),
+          previous_(location),
+          location_(location),
           designHeight_(designHeight) {}
 
     int id() const { return id_; }

@@ -13,7 +13,7 @@ namespace engine {
 // atomically, so a crash never loses or damages what was stored. A missing file is an empty
 // store; a damaged one is reported in the log and the store starts empty.
 class KeyValueStore final {
-  public:
+public:
     static KeyValueStore& instance();
 
     // Loads the store from path, dropping what was held before. The file's folder is created
@@ -32,7 +32,7 @@ class KeyValueStore final {
     // Forgets the file path and every value (tests).
     void reset();
 
-  private:
+private:
     KeyValueStore();
     ~KeyValueStore();
 

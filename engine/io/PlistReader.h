@@ -22,7 +22,7 @@ struct PlistResult {
 // Never throws and never crashes: anything that is not a well-formed property list, including
 // nesting deeper than kMaxDepth and input larger than kMaxBytes, gives an error.
 class PlistReader final {
-  public:
+public:
     // The deepest nesting of <dict> and <array> accepted; the root container counts as 1.
     static constexpr size_t kMaxDepth = 512;
     // The largest input accepted, in bytes.

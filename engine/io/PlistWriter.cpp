@@ -65,7 +65,7 @@ void appendBase64(const ValueData& bytes, std::string_view indent, std::string& 
 }
 
 class DocumentWriter final {
-  public:
+public:
     bool write(const Value& root, std::string& out, std::string& error) {
         out_ = &out;
         error_ = &error;
@@ -77,7 +77,7 @@ class DocumentWriter final {
         return true;
     }
 
-  private:
+private:
     bool writeValue(const Value& value, size_t depth) {
         std::string& out = *out_;
         out.append(depth, '\t');

@@ -11,7 +11,7 @@ namespace engine {
 // indentation, escaped text, and reals in the shortest form that reads back to the same double
 // in any locale. What PlistReader reads from the output equals the tree written.
 class PlistWriter final {
-  public:
+public:
     // The whole document, or nullopt with *error set when the tree cannot be written: a null
     // Value, a string or key that XML cannot carry (invalid UTF-8, control characters), or
     // nesting deeper than PlistReader::kMaxDepth.

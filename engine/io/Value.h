@@ -19,7 +19,7 @@ using ValueData = std::vector<uint8_t>;
 // One node of a property-list tree: null, bool, integer, real, string, date, data, array or
 // dictionary. Accessors never fail: asking for the wrong type gives the stated default.
 class Value final {
-  public:
+public:
     enum class Type { Null, Bool, Integer, Real, String, Date, Data, Array, Dictionary };
 
     Value() = default;
@@ -75,7 +75,7 @@ class Value final {
     // numerically except that NaN equals NaN, so a tree always equals its copy.
     bool operator==(const Value& other) const;
 
-  private:
+private:
     struct Date {
         std::string text;
         bool operator==(const Date&) const = default;

@@ -16,7 +16,7 @@ class Value;
 // Lookups scan small dictionaries and use a hash index from kIndexThreshold entries on.
 // (Members are defined out of line: Value is incomplete here.)
 class ValueDict final {
-  public:
+public:
     using Entry = std::pair<std::string, Value>;
     using const_iterator = std::vector<Entry>::const_iterator;
 
@@ -53,7 +53,7 @@ class ValueDict final {
     // Equal when both hold equal values under the same keys in the same order.
     bool operator==(const ValueDict& other) const;
 
-  private:
+private:
     static constexpr uint32_t kEmptySlot = UINT32_MAX;
 
     size_t indexOf(std::string_view key) const;

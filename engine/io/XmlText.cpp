@@ -32,7 +32,6 @@ void appendUtf8(uint32_t c, std::string& out) {
     }
 }
 
-
 }  // namespace
 
 bool XmlText::appendDecoded(std::string_view raw, std::string& out, std::string& problem) {

@@ -7,7 +7,7 @@ namespace engine {
 
 // The text rules of XML 1.0 shared by the property-list reader and writer.
 class XmlText final {
-  public:
+public:
     // Appends raw element text to out with the five predefined entities (&amp; &lt; &gt;
     // &quot; &apos;) and numeric character references decoded. On an unknown or malformed
     // reference returns false and sets problem.

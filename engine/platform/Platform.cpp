@@ -7,9 +7,13 @@ namespace {
 Platform* currentPlatform = nullptr;
 }
 
-Platform* Platform::current() { return currentPlatform; }
+Platform* Platform::current() {
+    return currentPlatform;
+}
 
-void Platform::setCurrent(Platform* platform) { currentPlatform = platform; }
+void Platform::setCurrent(Platform* platform) {
+    currentPlatform = platform;
+}
 
 std::unique_ptr<AudioBackend> Platform::createAudioBackend(std::string* error) {
     *error = "this platform has no sound";

@@ -13,7 +13,9 @@ struct Image {
     std::vector<uint8_t> pixels;  // width * height * 4 bytes
 
     bool empty() const { return width <= 0 || height <= 0; }
-    const uint8_t* pixel(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
+    const uint8_t* pixel(int x, int y) const {
+        return &pixels[(static_cast<size_t>(y) * width + x) * 4];
+    }
 };
 
 }  // namespace engine

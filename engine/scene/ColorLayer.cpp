@@ -1,7 +1,7 @@
 #include "engine/scene/ColorLayer.h"
 
-#include "engine/Stage.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/Stage.h"
 
 namespace engine {
 
@@ -21,7 +21,8 @@ ColorLayer* ColorLayer::create(Color4B color, float width, float height) {
 }
 
 bool ColorLayer::initWithColor(Color4B color, float width, float height) {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     setColor(color.rgb());
     setOpacity(color.a);
     setContentSize(Size(width, height));

@@ -134,7 +134,8 @@ void Scheduler::update(float dt) {
 
 void Scheduler::clear() {
     if (updating_) {
-        for (auto& t : timers_) t->dead = true;
+        for (auto& t : timers_)
+            t->dead = true;
     } else {
         timers_.clear();
     }

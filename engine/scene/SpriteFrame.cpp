@@ -8,7 +8,8 @@ SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect) {
 
 SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotated, Vec2 offset,
                                  Size originalSize) {
-    if (!texture) return nullptr;
+    if (!texture)
+        return nullptr;
     auto* frame = new SpriteFrame(texture, rect, rotated, offset, originalSize);
     frame->autorelease();
     return frame;

@@ -27,7 +27,10 @@ public:
 
 private:
     SpriteFrame(Texture* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize)
-        : texture_(texture), rect_(rect), rotated_(rotated), offset_(offset),
+        : texture_(texture),
+          rect_(rect),
+          rotated_(rotated),
+          offset_(offset),
           originalSize_(originalSize) {}
 
     RefPtr<Texture> texture_;

@@ -13,7 +13,8 @@ Texture::Texture(std::unique_ptr<DeviceTexture> deviceTexture, std::string name)
 Texture::~Texture() = default;
 
 Texture* Texture::create(std::unique_ptr<DeviceTexture> deviceTexture, std::string name) {
-    if (!deviceTexture) return nullptr;
+    if (!deviceTexture)
+        return nullptr;
     auto* texture = new Texture(std::move(deviceTexture), std::move(name));
     texture->autorelease();
     return texture;

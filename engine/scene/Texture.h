@@ -19,7 +19,9 @@ public:
     const DeviceTexture* deviceTexture() const { return device_.get(); }
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
-    Size contentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
+    Size contentSize() const {
+        return Size(static_cast<float>(width_), static_cast<float>(height_));
+    }
     // The name it was loaded under (a resolved path, or a made-up name).
     const std::string& name() const { return name_; }
 

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "engine/Stage.h"
-#include "engine/View.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/scene/Texture.h"
+#include "engine/Stage.h"
+#include "engine/View.h"
 
 namespace engine {
 namespace {
@@ -21,7 +21,9 @@ RenderDevice* currentDevice() {
 
 }  // namespace
 
-TextureCache::~TextureCache() { removeAll(); }
+TextureCache::~TextureCache() {
+    removeAll();
+}
 
 Texture* TextureCache::addImage(const std::string& fileName) {
     auto& files = FileUtils::instance();
@@ -30,7 +32,8 @@ Texture* TextureCache::addImage(const std::string& fileName) {
         Log::writef("Cannot load picture \"%s\": file not found", fileName.c_str());
         return nullptr;
     }
-    if (Texture* cached = textureForKey(path)) return cached;
+    if (Texture* cached = textureForKey(path))
+        return cached;
     RenderDevice* device = currentDevice();
     if (!device) {
         Log::writef("Cannot load picture \"%s\": no view to draw on", fileName.c_str());
@@ -54,11 +57,14 @@ Texture* TextureCache::addImage(const std::string& fileName) {
 }
 
 Texture* TextureCache::addImage(const Image& image, const std::string& key) {
-    if (Texture* cached = textureForKey(key)) return cached;
+    if (Texture* cached = textureForKey(key))
+        return cached;
     RenderDevice* device = currentDevice();
-    if (!device || image.empty()) return nullptr;
+    if (!device || image.empty())
+        return nullptr;
     Texture* texture = Texture::create(device->createTexture(image), key);
-    if (!texture) return nullptr;
+    if (!texture)
+        return nullptr;
     texture->retain();
     textures_[key] = texture;
     return texture;
@@ -70,7 +76,8 @@ Texture* TextureCache::textureForKey(const std::string& key) const {
 }
 
 Texture* TextureCache::placeholder() {
-    if (Texture* cached = textureForKey(kPlaceholderKey)) return cached;
+    if (Texture* cached = textureForKey(kPlaceholderKey))
+        return cached;
     Image image;
     image.width = image.height = 64;
     image.pixels.resize(64 * 64 * 4);
@@ -99,7 +106,8 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAll() {
-    for (auto& [key, texture] : textures_) texture->release();
+    for (auto& [key, texture] : textures_)
+        texture->release();
     textures_.clear();
 }
 

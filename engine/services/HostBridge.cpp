@@ -7,9 +7,13 @@ namespace {
 HostBridge* currentBridge = nullptr;
 }
 
-HostBridge* HostBridge::current() { return currentBridge; }
+HostBridge* HostBridge::current() {
+    return currentBridge;
+}
 
-void HostBridge::setCurrent(HostBridge* bridge) { currentBridge = bridge; }
+void HostBridge::setCurrent(HostBridge* bridge) {
+    currentBridge = bridge;
+}
 
 bool HostBridge::call(const std::string& className, const std::string& methodName) {
     const bool found = currentBridge && currentBridge->callStaticMethod(className, methodName);

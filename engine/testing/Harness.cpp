@@ -4,13 +4,13 @@
 #include <cstdlib>
 
 #include "engine/Application.h"
-#include "engine/Stage.h"
-#include "engine/View.h"
 #include "engine/base/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/ImageFile.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/scene/Scene.h"
+#include "engine/Stage.h"
+#include "engine/View.h"
 
 namespace engine {
 
@@ -26,7 +26,8 @@ Harness::Harness(Options options)
         EventLog::record("log", {{"text", std::string(line)}});
     });
     Stage::instance()->setSceneObserver([](Scene* scene) {
-        if (scene->isTransition()) return;
+        if (scene->isTransition())
+            return;
         EventLog::record("scene", {{"name", sceneName(scene)}});
     });
 }
@@ -38,7 +39,9 @@ Harness::~Harness() {
     Platform::setCurrent(nullptr);
 }
 
-std::string Harness::sceneName(const Scene* scene) { return scene ? scene->reportedName() : ""; }
+std::string Harness::sceneName(const Scene* scene) {
+    return scene ? scene->reportedName() : "";
+}
 
 bool Harness::boot(Application& app) {
     app_ = &app;
@@ -53,7 +56,8 @@ void Harness::runFrame() {
 
 void Harness::advance(double seconds) {
     const long frames = std::lround(seconds / kFrameSeconds);
-    for (long i = 0; i < frames && !Stage::instance()->hasEnded(); ++i) runFrame();
+    for (long i = 0; i < frames && !Stage::instance()->hasEnded(); ++i)
+        runFrame();
 }
 
 void Harness::press(Vec2 location) {
@@ -92,17 +96,20 @@ void Harness::key(const KeyPress& press) {
 }
 
 void Harness::enterBackground() {
-    if (app_) app_->applicationDidEnterBackground();
+    if (app_)
+        app_->applicationDidEnterBackground();
 }
 
 void Harness::enterForeground() {
-    if (app_) app_->applicationWillEnterForeground();
+    if (app_)
+        app_->applicationWillEnterForeground();
 }
 
 bool Harness::screenshot(const std::string& path, std::string* error) {
     View* view = Stage::instance()->view();
     if (!view) {
-        if (error) *error = "no view";
+        if (error)
+            *error = "no view";
         return false;
     }
     return ImageFile::savePng(view->device().readPixels(), path, error);

@@ -16,31 +16,36 @@ Script Script::parse(const std::string& text, const std::string& sourceName) {
         ++number;
         const auto hash = raw.find('#');
         std::string content = raw.substr(0, hash);
-        while (!content.empty() && (content.back() == '\r' || content.back() == ' ' ||
-                                    content.back() == '\t')) {
+        while (!content.empty() &&
+               (content.back() == '\r' || content.back() == ' ' || content.back() == '\t')) {
             content.pop_back();
         }
         std::istringstream words(content);
         Line line;
         line.number = number;
-        if (!(words >> line.command)) continue;
+        if (!(words >> line.command))
+            continue;
         const auto first = content.find_first_not_of(" \t");
         line.text = content.substr(first);
-        for (std::string word; words >> word;) line.args.push_back(word);
+        for (std::string word; words >> word;)
+            line.args.push_back(word);
         script.lines_.push_back(std::move(line));
     }
     return script;
 }
 
 std::optional<double> Script::number(const Line& line, size_t index) {
-    if (index >= line.args.size()) return std::nullopt;
+    if (index >= line.args.size())
+        return std::nullopt;
     const std::string& word = line.args[index];
     double value = 0;
     const char* begin = word.data();
     const char* end = begin + word.size();
-    if (begin != end && *begin == '+') ++begin;
+    if (begin != end && *begin == '+')
+        ++begin;
     auto [next, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || next != end || !std::isfinite(value)) return std::nullopt;
+    if (ec != std::errc() || next != end || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 

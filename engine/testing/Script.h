@@ -11,8 +11,8 @@ namespace engine {
 class Script final {
 public:
     struct Line {
-        int number = 0;            // 1-based line in the file
-        std::string text;          // the line as written, comment removed
+        int number = 0;    // 1-based line in the file
+        std::string text;  // the line as written, comment removed
         std::string command;
         std::vector<std::string> args;
     };

@@ -1,8 +1,8 @@
 #include "engine/testing/ScriptRunner.h"
 
-#include "engine/Stage.h"
 #include "engine/base/EventLog.h"
 #include "engine/input/KeyPress.h"
+#include "engine/Stage.h"
 #include "engine/testing/Harness.h"
 
 namespace engine {
@@ -19,11 +19,13 @@ Vec2 point(const Script::Line& line, size_t first) {
 }
 
 bool isPlainName(const std::string& name) {
-    if (name.empty() || name.size() > 100) return false;
+    if (name.empty() || name.size() > 100)
+        return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '-' || c == '_' || c == '.';
-        if (!ok) return false;
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+        if (!ok)
+            return false;
     }
     return name.front() != '.';
 }
@@ -53,8 +55,10 @@ ScriptRunner::ScriptRunner(Harness& harness, std::string outputFolder)
                                   harness_.key(*KeyPress::fromName(l.args[0]));
                                   return true;
                               }});
-    addCommand("background", simple(0, [this](const Script::Line&) { harness_.enterBackground(); }));
-    addCommand("foreground", simple(0, [this](const Script::Line&) { harness_.enterForeground(); }));
+    addCommand("background",
+               simple(0, [this](const Script::Line&) { harness_.enterBackground(); }));
+    addCommand("foreground",
+               simple(0, [this](const Script::Line&) { harness_.enterForeground(); }));
     addCommand("quit", simple(0, [this](const Script::Line&) { quit_ = true; }));
     addCommand("screenshot",
                Command{1, 1, 0, [this](const Script::Line& l, std::string* error) {
@@ -116,15 +120,18 @@ bool ScriptRunner::check(const Script& script, std::string* error) const {
 bool ScriptRunner::run(const Script& script, std::string* error) {
     quit_ = false;
     endReason_.clear();
-    if (!check(script, error)) return false;
+    if (!check(script, error))
+        return false;
     for (const Script::Line& line : script.lines()) {
-        if (Stage::instance()->hasEnded()) break;
+        if (Stage::instance()->hasEnded())
+            break;
         std::string problem;
         if (!commands_.at(line.command).run(line, &problem)) {
             *error = lineError(script, line, problem);
             return false;
         }
-        if (quit_) break;
+        if (quit_)
+            break;
     }
     endReason_ = quit_ ? "quit" : Stage::instance()->hasEnded() ? "game" : "end of script";
     EventLog::record("quit", {{"reason", endReason_}});

@@ -11,28 +11,32 @@
 namespace engine {
 
 HeadlessPlatform::HeadlessPlatform(double epoch, int width, int height)
-    : epoch_(epoch),
-      width_(width),
-      height_(height),
-      fonts_(std::make_unique<SdlFontRasterizer>()) {
+    : epoch_(epoch), width_(width), height_(height), fonts_(std::make_unique<SdlFontRasterizer>()) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 }
 
 // The sound opened through this platform goes with it, so the next run starts silent and fresh.
-HeadlessPlatform::~HeadlessPlatform() { AudioEngine::instance().end(); }
+HeadlessPlatform::~HeadlessPlatform() {
+    AudioEngine::instance().end();
+}
 
 std::unique_ptr<Window> HeadlessPlatform::createWindow(const std::string& title) {
     auto window = HeadlessWindow::open(title, width_, height_);
-    if (!window) Log::write("Cannot create the offscreen picture to draw into");
+    if (!window)
+        Log::write("Cannot create the offscreen picture to draw into");
     return window;
 }
 
-double HeadlessPlatform::wallClockSeconds() const { return epoch_ + elapsed_; }
+double HeadlessPlatform::wallClockSeconds() const {
+    return epoch_ + elapsed_;
+}
 
 std::unique_ptr<AudioBackend> HeadlessPlatform::createAudioBackend(std::string* error) {
     return std::make_unique<SilentAudioBackend>();
 }
 
-FontRasterizer* HeadlessPlatform::fontRasterizer() { return fonts_.get(); }
+FontRasterizer* HeadlessPlatform::fontRasterizer() {
+    return fonts_.get();
+}
 
 }  // namespace engine

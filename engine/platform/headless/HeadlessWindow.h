@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/Window.h"
 #include "engine/platform/sdl/SdlRenderDevice.h"
+#include "engine/platform/Window.h"
 
 struct SDL_Surface;
 
@@ -22,7 +22,8 @@ public:
     const std::string& title() const override { return title_; }
 
 private:
-    HeadlessWindow(SDL_Surface* surface, std::unique_ptr<SdlRenderDevice> device, std::string title);
+    HeadlessWindow(SDL_Surface* surface, std::unique_ptr<SdlRenderDevice> device,
+                   std::string title);
     SDL_Surface* surface_;
     std::unique_ptr<SdlRenderDevice> device_;
     std::string title_;

@@ -9,18 +9,21 @@ namespace engine {
 
 bool ImageFile::savePng(const Image& image, const std::string& path, std::string* error) {
     if (image.empty()) {
-        if (error) *error = "empty picture";
+        if (error)
+            *error = "empty picture";
         return false;
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint8_t*>(image.pixels.data()), image.width, image.height, 32, image.width * 4,
         SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        if (error) *error = SDL_GetError();
+        if (error)
+            *error = SDL_GetError();
         return false;
     }
     const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok && error) *error = IMG_GetError();
+    if (!ok && error)
+        *error = IMG_GetError();
     SDL_FreeSurface(surface);
     return ok;
 }
@@ -28,13 +31,15 @@ bool ImageFile::savePng(const Image& image, const std::string& path, std::string
 std::optional<Image> ImageFile::load(const std::string& path, std::string* error) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
-        if (error) *error = IMG_GetError();
+        if (error)
+            *error = IMG_GetError();
         return std::nullopt;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
-        if (error) *error = SDL_GetError();
+        if (error)
+            *error = SDL_GetError();
         return std::nullopt;
     }
     Image image;
@@ -42,9 +47,10 @@ std::optional<Image> ImageFile::load(const std::string& path, std::string* error
     image.height = rgba->h;
     image.pixels.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
     for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(&image.pixels[static_cast<size_t>(y) * rgba->w * 4],
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
+        std::memcpy(
+            &image.pixels[static_cast<size_t>(y) * rgba->w * 4],
+            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+            static_cast<size_t>(rgba->w) * 4);
     }
     SDL_FreeSurface(rgba);
     return image;
