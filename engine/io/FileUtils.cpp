@@ -101,6 +101,12 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
+// The start of the name of a temporary file that a write of target makes beside it; six
+// random characters follow.
+std::string temporaryPrefix(const fs::path& target) {
+    return "." + target.filename().string() + ".tmp-";
+}
+
 void setError(std::string* error, std::string text) {
     if (error) {
         *error = std::move(text);
@@ -270,7 +276,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::span<const uin
         return false;
     }
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temporary = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    std::string temporary = (folder / (temporaryPrefix(target) + "XXXXXX")).string();
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         setError(error, "cannot write " + path + ": cannot create a temporary file in " +
@@ -323,6 +329,23 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::string_view te
                                     std::string* error) {
     return writeFileAtomically(
         path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
+}
+
+size_t FileUtils::removeLeftoverTemporaries(const std::string& path) {
+    const fs::path target(path);
+    const std::string prefix = temporaryPrefix(target);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    size_t removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code ignored;
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+            it->is_regular_file(ignored) && fs::remove(it->path(), ignored)) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 void FileUtils::reset() {

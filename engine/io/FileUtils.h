@@ -65,6 +65,9 @@ class FileUtils final {
                                     std::string* error = nullptr);
     static bool writeFileAtomically(const std::string& path, std::string_view text,
                                     std::string* error = nullptr);
+    // Removes the temporary files that writes of path left in its folder when they were killed
+    // before their rename; returns how many were removed.
+    static size_t removeLeftoverTemporaries(const std::string& path);
 
     // Reads the whole file at path (a real path, not searched for). A file larger than
     // maxBytes is refused unread. On failure sets *error to the problem, without the path.

@@ -23,6 +23,13 @@ KeyValueStore& KeyValueStore::instance() {
 void KeyValueStore::setFilePath(std::string path) {
     filePath_ = std::move(path);
     values_.clear();
+    // A write killed before its rename leaves its temporary file; the stored file is whole.
+    if (!filePath_.empty()) {
+        if (const size_t removed = FileUtils::removeLeftoverTemporaries(filePath_)) {
+            Log::write("KeyValueStore: removed " + std::to_string(removed) +
+                       " temporary file(s) an interrupted write left beside " + filePath_);
+        }
+    }
     struct stat info {};
     if (filePath_.empty() || ::stat(filePath_.c_str(), &info) != 0) {
         return;  // nothing stored yet

@@ -85,13 +85,6 @@ protected:
         return count;
     }
 
-    void removeLeftovers() const {
-        for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
-            if (entry.path().filename() != "store.plist")
-                fs::remove(entry.path());
-        }
-    }
-
 public:
     engine::test::TempFolder folder;
     std::string path;
@@ -192,14 +185,19 @@ TEST_F(StoreCrashTest, AWriteKilledAtAnyStepLeavesTheOldOrTheNewFileWhole) {
             break;
         ++steps;
         (stored == "old" ? olds : news) += 1;
-        leftoverRuns += leftovers() > 0;
-        removeLeftovers();
+        if (leftovers() > 0) {
+            ++leftoverRuns;
+            KeyValueStore::instance().setFilePath(path);
+            EXPECT_EQ(leftovers(), 0u) << "loading the store again removes what step " << step
+                                       << " left";
+        }
     }
     EXPECT_GE(steps + 2, whole.stops) << "every step of the write was a kill point";
     EXPECT_GT(olds, 0u) << "some kills come before the new file is in place";
     EXPECT_GT(news, 0u) << "some kills come after it";
     std::cout << "[ figures  ] killed at " << steps << " steps: " << olds << " left the old file, "
-              << news << " the new one, " << leftoverRuns << " a temporary file beside it\n";
+              << news << " the new one, " << leftoverRuns
+              << " a temporary file beside it, removed when the store was loaded again\n";
 }
 
 // A disk or a limit that takes no new store. `arrange` sets the fault up for the store's folder
