@@ -25,6 +25,15 @@ fi
 
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
+# clang without its runtime libraries (libclang-rt) cannot link a fuzz target.
+probe=$build/probe
+printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' \
+    >"$probe.cpp"
+if ! clang++ -fsanitize=fuzzer,address,undefined "$probe.cpp" -o "$probe" >"$probe.log" 2>&1; then
+    echo "fuzz: this clang cannot link libFuzzer with the sanitizers (is libclang-rt installed?)"
+    cat "$probe.log"
+    exit 77
+fi
 if (($# == 0)); then
     set -- $(cd "$source_dir/fuzz" && ls fuzz_*.cpp | sed 's/\.cpp$//')
 fi
