@@ -20,6 +20,7 @@
 #include "DesktopAnalytics.h"
 #include "DesktopHost.h"
 #include "GameManager.h"
+#include "GameMonkey.h"
 #include "GameScriptCommands.h"
 #include "LevelEditor.h"
 #include "StartOptions.h"
@@ -53,6 +54,8 @@ struct Options {
     bool fullscreen = false;
     WindowSize window;
     StartOptions start;
+    std::optional<uint64_t> monkey;  // --monkey SEED
+    long events = 10000;             // --events N of a monkey run
 };
 
 // The seed of a headless autoplay, so that a run repeats.
@@ -228,6 +231,17 @@ int main(int argc, char** argv) {
             },
             ""))
         ->excludes("--headless");
+    cli.add_option("--monkey", options.monkey,
+                   "Headless monkey run from this seed: random taps, drags, waits and key presses "
+                   "over every screen, in a copy of the resources; prints a report, fails on a fault")
+        ->excludes("--script")
+        ->excludes("--play")
+        ->excludes("--editor")
+        ->excludes("--categories")
+        ->excludes("--autoplay");
+    cli.add_option("--events", options.events, "Events of a --monkey run (default 10000)")
+        ->check(CLI::PositiveNumber)
+        ->needs("--monkey");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -262,14 +276,18 @@ int main(int argc, char** argv) {
     engine::Analytics::setCurrent(&analytics);
 
     // Headless runs note the share pages instead of opening a browser.
-    DesktopHost host(options.headless ? DesktopHost::Opener([](const std::string& url) {
+    const bool headless = options.headless || options.monkey;
+    DesktopHost host(headless ? DesktopHost::Opener([](const std::string& url) {
         engine::Log::writef("Share page: %s", url.c_str());
     })
-                                      : DesktopHost::Opener(&DesktopHost::openInBrowser));
+                              : DesktopHost::Opener(&DesktopHost::openInBrowser));
     for (const std::string& method : options.hostLacks) host.lackMethod(method);
     engine::HostBridge::setCurrent(&host);
 
     AppDelegate app;
+    if (options.monkey) {
+        return GameMonkey::runFromCommandLine(*options.monkey, options.events, options.epoch);
+    }
     if (options.headless) {
         return runHeadless(options, app);
     }
