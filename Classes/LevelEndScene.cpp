@@ -19,10 +19,12 @@ namespace {
 // The click of these buttons is not switched off with the sound effects.
 void click() { engine::AudioEngine::instance().playEffect("Click.mp3", false, 1.0f, 0.0f, 1.0f); }
 
-void goTo(engine::Scene* scene) {
+// Purges the cached data, then makes the next scene: a scene made first would
+// lose to the purge the sprite frames it loaded but does not show yet.
+void goTo(engine::Scene* (*makeScene)()) {
     engine::Stage* stage = engine::Stage::instance();
     stage->purgeCachedData();
-    stage->replaceScene(engine::ShrinkGrowTransition::create(1.0f, scene));
+    stage->replaceScene(engine::ShrinkGrowTransition::create(1.0f, makeScene()));
 }
 
 }  // namespace
@@ -93,16 +95,16 @@ bool LevelEndScene::init() {
 
 void LevelEndScene::menu(engine::Ref*) {
     click();
-    goTo(MainMenuScene::createScene());
+    goTo(&MainMenuScene::createScene);
 }
 
 void LevelEndScene::restart(engine::Ref*) {
     click();
-    goTo(GameScene::createScene());
+    goTo(&GameScene::createScene);
 }
 
 void LevelEndScene::next(engine::Ref*) {
     GameManager::instance()->SelectNextLevel();
     click();
-    goTo(GameScene::createScene());
+    goTo(&GameScene::createScene);
 }
