@@ -65,15 +65,12 @@ bool readLevel(const engine::ValueDict& dict, const std::string& where, Level& l
            readString(dict, "LevelCoridantesFileName", level.coordinatesFile, where);
 }
 
-// A position is whole design units, held in a float: beyond 2^24 a float has no whole numbers
-// left to tell neighbouring places apart, so a layout with larger coordinates is damaged.
-constexpr double kMaxCoordinate = 16777216.0;
-
 // Whether an item can be placed as a layout entry says: a position within kMaxCoordinate design
 // units of the origin, and a scale and an angle that a float holds.
 bool isPlaceable(double x, double y, double scale, double angle) {
     // Written so that a NaN fails every comparison.
     const double floatMax = std::numeric_limits<float>::max();
+    constexpr double kMaxCoordinate = GameManager::kMaxCoordinate;
     return std::fabs(x) <= kMaxCoordinate && std::fabs(y) <= kMaxCoordinate &&
            std::fabs(scale) <= floatMax && std::fabs(angle) <= floatMax;
 }

@@ -42,6 +42,12 @@ public:
     // Catalogue and level items -------------------------------------------------
     // Reads "LevelListFile.plist" unless a catalogue is loaded.
     void LoadCategoryListFromFile();
+    // A layout position is whole design units held in a float: beyond 2^24 a float has no
+    // whole numbers left to tell neighbouring places apart, so an item further out than this
+    // (or with a scale or angle that is not a finite float) is a damaged entry, logged and
+    // skipped.
+    static constexpr double kMaxCoordinate = 16777216.0;
+
     // Loads the selected level's sprite sheets and items and draws the items to find.
     void LoadLevelItems();
     // Takes a found item out of the find list and moves the next waiting one in.
