@@ -19,21 +19,21 @@
 #include "CategorySelectionScene.h"
 #include "DesktopAnalytics.h"
 #include "DesktopHost.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/Stage.h"
+#include "engine/testing/Harness.h"
+#include "engine/testing/Script.h"
+#include "engine/testing/ScriptRunner.h"
 #include "GameManager.h"
 #include "GameMonkey.h"
 #include "GameScriptCommands.h"
 #include "LevelEditor.h"
 #include "StartOptions.h"
 #include "WindowSize.h"
-#include "engine/Stage.h"
-#include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/KeyValueStore.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
-#include "engine/platform/sdl/SdlPlatform.h"
-#include "engine/testing/Harness.h"
-#include "engine/testing/Script.h"
-#include "engine/testing/ScriptRunner.h"
 
 namespace fs = std::filesystem;
 
@@ -111,7 +111,8 @@ bool startWhereAsked(const Options& options) {
 std::string executableFolder(const char* argv0) {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) self = fs::absolute(argv0, ec);
+    if (ec)
+        self = fs::absolute(argv0, ec);
     return self.parent_path().string();
 }
 
@@ -128,11 +129,13 @@ std::string xdgFolder(const char* variable, const char* fallback) {
 
 // Appends every log line to glimmerfind.log in the data folder.
 void openLogFile(const std::string& folder) {
-    if (folder.empty()) return;
+    if (folder.empty())
+        return;
     std::error_code ec;
     fs::create_directories(folder, ec);
     std::FILE* file = std::fopen((folder + "/glimmerfind.log").c_str(), "a");
-    if (!file) return;
+    if (!file)
+        return;
     engine::Log::addSink([file](std::string_view line) {
         std::fprintf(file, "%.*s\n", static_cast<int>(line.size()), line.data());
         std::fflush(file);
@@ -163,11 +166,13 @@ int runHeadless(const Options& options, AppDelegate& app) {
     addGameScriptCommands(runner, harness);
     std::string error;
     harness.boot(app);
-    if (!startWhereAsked(options)) return 2;
+    if (!startWhereAsked(options))
+        return 2;
     // Made after the harness, so that it stops (and logs its summary) while
     // the harness still records.
     std::optional<Autoplay> autoplay;
-    if (options.autoplay) autoplay.emplace(kHeadlessAutoplaySeed).start();
+    if (options.autoplay)
+        autoplay.emplace(kHeadlessAutoplaySeed).start();
     if (!runner.run(script, &error)) {
         std::fprintf(stderr, "glimmerfind: %s\n", error.c_str());
         return 2;
@@ -196,9 +201,10 @@ int main(int argc, char** argv) {
                    "default the XDG data and state folders");
     cli.add_option("--host-lacks", options.hostLacks,
                    "Behave as a host without this method (e.g. showAdPopup); repeatable");
-    cli.add_option("--play", options.play,
-                   "Start a play at once: CATEGORY LEVEL DIFFICULTY(0 easy, 1 hard) MODE(0 picture, "
-                   "1 word), numbers from 0")
+    cli.add_option(
+           "--play", options.play,
+           "Start a play at once: CATEGORY LEVEL DIFFICULTY(0 easy, 1 hard) MODE(0 picture, "
+           "1 word), numbers from 0")
         ->expected(4);
     cli.add_option("--editor", options.editor,
                    "Open the level editor on a level instead of the splash: CATEGORY LEVEL, "
@@ -231,9 +237,10 @@ int main(int argc, char** argv) {
             },
             ""))
         ->excludes("--headless");
-    cli.add_option("--monkey", options.monkey,
-                   "Headless monkey run from this seed: random taps, drags, waits and key presses "
-                   "over every screen, in a copy of the resources; prints a report, fails on a fault")
+    cli.add_option(
+           "--monkey", options.monkey,
+           "Headless monkey run from this seed: random taps, drags, waits and key presses "
+           "over every screen, in a copy of the resources; prints a report, fails on a fault")
         ->excludes("--script")
         ->excludes("--play")
         ->excludes("--editor")
@@ -248,8 +255,8 @@ int main(int argc, char** argv) {
         return cli.exit(e);
     }
     if (options.play.size() == 4) {
-        options.start.play = std::array<int, 4>{options.play[0], options.play[1], options.play[2],
-                                                options.play[3]};
+        options.start.play =
+            std::array<int, 4>{options.play[0], options.play[1], options.play[2], options.play[3]};
     }
     if (options.headless && options.script.empty()) {
         std::fprintf(stderr, "glimmerfind: --headless needs --script FILE\n");
@@ -259,19 +266,23 @@ int main(int argc, char** argv) {
     auto& files = engine::FileUtils::instance();
     files.setBaseFolder(executableFolder(argv[0]));
     if (!options.resources.empty()) {
-        files.mapSearchPath(AppDelegate::kResourceSearchPath, fs::absolute(options.resources).string());
-    } else if (const fs::path installed = fs::path(files.baseFolder()) / GLIMMER_INSTALLED_RESOURCES;
+        files.mapSearchPath(AppDelegate::kResourceSearchPath,
+                            fs::absolute(options.resources).string());
+    } else if (const fs::path installed =
+                   fs::path(files.baseFolder()) / GLIMMER_INSTALLED_RESOURCES;
                !fs::exists(fs::path(files.baseFolder()) / AppDelegate::kResourceSearchPath) &&
                fs::exists(installed / "LevelListFile.plist")) {
         // An installed copy: the resources live in the data folder beside bin/.
-        files.mapSearchPath(AppDelegate::kResourceSearchPath, installed.lexically_normal().string());
+        files.mapSearchPath(AppDelegate::kResourceSearchPath,
+                            installed.lexically_normal().string());
     }
     const std::string dataFolder =
         options.dataDir.empty() ? xdgFolder("XDG_DATA_HOME", ".local/share") : options.dataDir;
     const std::string stateFolder =
         options.dataDir.empty() ? xdgFolder("XDG_STATE_HOME", ".local/state") : options.dataDir;
     openLogFile(stateFolder);
-    if (!dataFolder.empty()) engine::KeyValueStore::instance().setFilePath(dataFolder + "/store.plist");
+    if (!dataFolder.empty())
+        engine::KeyValueStore::instance().setFilePath(dataFolder + "/store.plist");
     DesktopAnalytics analytics(stateFolder + "/analytics.jsonl");
     engine::Analytics::setCurrent(&analytics);
 
@@ -281,7 +292,8 @@ int main(int argc, char** argv) {
         engine::Log::writef("Share page: %s", url.c_str());
     })
                               : DesktopHost::Opener(&DesktopHost::openInBrowser));
-    for (const std::string& method : options.hostLacks) host.lackMethod(method);
+    for (const std::string& method : options.hostLacks)
+        host.lackMethod(method);
     engine::HostBridge::setCurrent(&host);
 
     AppDelegate app;
@@ -299,8 +311,10 @@ int main(int argc, char** argv) {
     // In a window the demo differs from run to run.
     Autoplay autoplay(std::random_device{}());
     return platform.run(app, [&options, &autoplay] {
-        if (!startWhereAsked(options)) return false;
-        if (options.autoplay) autoplay.start();
+        if (!startWhereAsked(options))
+            return false;
+        if (options.autoplay)
+            autoplay.start();
         return true;
     });
 }
