@@ -433,6 +433,9 @@ bool Monkey::frame() {
     report_.virtualSeconds += Harness::kFrameSeconds;
     const std::string before = screen_;
     observe();
+    report_.framesOver17Ms += ms > 1000.0 * Harness::kFrameSeconds;
+    report_.framesOver50Ms += ms > 50;
+    report_.framesOver100Ms += ms > 100;
     if (ms > report_.slowestFrameMs) {
         report_.slowestFrameMs = ms;
         report_.slowestFrameEvent = event_;
@@ -527,8 +530,13 @@ std::string Monkey::Report::text() const {
         out << "  " << screen << ": " << (visits == screenVisits.end() ? 0 : visits->second) << ", "
             << shown << "\n";
     }
-    std::snprintf(line, sizeof line, "slowest frame: %.1f ms (event %ld, %s)\n", slowestFrameMs,
-                  slowestFrameEvent, slowestFrameScreen.c_str());
+    std::snprintf(line, sizeof line,
+                  "slowest frame: %.1f ms (event %ld, %s); frames over 1/60 s: %llu, over 50 ms: "
+                  "%llu, over 100 ms: %llu\n",
+                  slowestFrameMs, slowestFrameEvent, slowestFrameScreen.c_str(),
+                  static_cast<unsigned long long>(framesOver17Ms),
+                  static_cast<unsigned long long>(framesOver50Ms),
+                  static_cast<unsigned long long>(framesOver100Ms));
     out << line;
     out << "resident memory at the start of a play: " << plays << " plays";
     if (plays > 0) {

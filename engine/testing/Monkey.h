@@ -86,6 +86,10 @@ public:
         std::map<std::string, uint64_t> screenFrames;
         std::map<std::string, long> screenVisits;
         double slowestFrameMs = 0;
+        // Frames that took longer than 1/60 s, 50 ms and 100 ms of wall time.
+        uint64_t framesOver17Ms = 0;
+        uint64_t framesOver50Ms = 0;
+        uint64_t framesOver100Ms = 0;
         long slowestFrameEvent = -1;
         std::string slowestFrameScreen;
         // Resident memory in bytes at the first frame of play 1, 2, 4, 8, ...
