@@ -261,13 +261,12 @@ int GameMonkey::runFromCommandLine(uint64_t seed, long events, double epoch) {
         };
     }
     options.progressEvery = kProgressEvents;
-    options.progress = [](const engine::Monkey::Report& so_far) {
+    options.progress = [](const engine::Monkey::Report& soFar) {
         std::fprintf(stderr,
                      "monkey: %ld events, %llu frames, %.0f s of wall time, %ld plays, %.1f MB at "
                      "the last\n",
-                     so_far.events, static_cast<unsigned long long>(so_far.frames),
-                     so_far.wallSeconds, so_far.plays,
-                     static_cast<double>(so_far.lastPlayMemory) / (1024.0 * 1024.0));
+                     soFar.events, static_cast<unsigned long long>(soFar.frames), soFar.wallSeconds,
+                     soFar.plays, static_cast<double>(soFar.lastPlayMemory) / (1024.0 * 1024.0));
     };
     const engine::Monkey::Report report = monkey.run(options);
     if (journal)

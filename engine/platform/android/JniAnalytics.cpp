@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "engine/base/Log.h"
-#include "engine/platform/android/JavaClass.h"
 #include "engine/base/Utf8.h"
+#include "engine/platform/android/JavaClass.h"
 
 namespace engine {
 
