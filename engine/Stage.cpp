@@ -163,9 +163,11 @@ void Stage::draw() {
     device.setClip(nullptr);
     device.clear(Color4B{0, 0, 0, 255});
     if (running_) {
-        RenderQueue queue(device);
-        running_->visit(queue, view_->designToPixels());
-        queue.flush();
+        if (!queue_ || &queue_->device() != &device)
+            queue_ = std::make_unique<RenderQueue>(device);
+        queue_->resetStats();
+        running_->visit(*queue_, view_->designToPixels());
+        queue_->flush();
     }
     device.present();
 }
@@ -192,6 +194,7 @@ void Stage::shutdown() {
     eventDispatcher_->clear();
     spriteFrameCache_->removeAll();
     textureCache_->removeAll();
+    queue_.reset();
     view_.reset();
     touches_.clear();
     keys_.clear();

@@ -12,6 +12,7 @@ namespace engine {
 
 class ActionManager;
 class EventDispatcher;
+class RenderQueue;
 class Scene;
 class Scheduler;
 class SpriteFrameCache;
@@ -103,6 +104,8 @@ private:
     std::unique_ptr<EventDispatcher> eventDispatcher_;
     std::unique_ptr<TextureCache> textureCache_;
     std::unique_ptr<SpriteFrameCache> spriteFrameCache_;
+    // The queue frames are drawn through, kept so that its buffers are reused.
+    std::unique_ptr<RenderQueue> queue_;
     Scene* running_ = nullptr;
     Scene* next_ = nullptr;
     struct QueuedTouch {

@@ -1,30 +1,34 @@
 #include "engine/render/RenderQueue.h"
 
 #include <algorithm>
+#include <span>
 
 namespace engine {
 
 void RenderQueue::addQuad(const DeviceTexture* texture, BlendMode blend, const Vertex corners[4]) {
-    if (!vertices_.empty() && (texture != texture_ || blend != blend_)) {
-        flush();
-    }
-    texture_ = texture;
-    blend_ = blend;
-    const int base = static_cast<int>(vertices_.size());
-    vertices_.insert(vertices_.end(), corners, corners + 4);
-    const int quad[6] = {base, base + 1, base + 2, base + 1, base + 3, base + 2};
-    indices_.insert(indices_.end(), quad, quad + 6);
-    ++quads_;
+    std::copy(corners, corners + 4, appendQuad(texture, blend));
+}
+
+void RenderQueue::grow() {
+    vertices_.resize(std::max<size_t>(256, vertices_.size() * 2));
 }
 
 void RenderQueue::flush() {
-    if (vertices_.empty()) {
+    if (used_ == 0) {
         return;
     }
-    device_.drawTriangles(texture_, blend_, vertices_, indices_);
+    // Every batch is a run of quads, so its indices are the first ones of one
+    // growing list: quad k is {4k, 4k+1, 4k+2, 4k+1, 4k+3, 4k+2}.
+    const size_t quads = used_ / 4;
+    for (size_t k = indices_.size() / 6; k < quads; ++k) {
+        const int base = static_cast<int>(k * 4);
+        for (int corner : {0, 1, 2, 1, 3, 2})
+            indices_.push_back(base + corner);
+    }
+    device_.drawTriangles(texture_, blend_, std::span<const Vertex>(vertices_.data(), used_),
+                          std::span<const int>(indices_.data(), quads * 6));
     ++drawCalls_;
-    vertices_.clear();
-    indices_.clear();
+    used_ = 0;
 }
 
 void RenderQueue::pushClip(const Rect& pixelRect) {

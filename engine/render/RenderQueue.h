@@ -8,7 +8,8 @@
 namespace engine {
 
 // Collects the quads of one frame in draw order and hands them to the device
-// in batches of consecutive quads that share a texture and blend mode.
+// in batches of consecutive quads that share a texture and blend mode. A
+// queue kept for many frames reuses its buffers.
 class RenderQueue final {
 public:
     explicit RenderQueue(RenderDevice& device) : device_(device) {}
@@ -17,6 +18,21 @@ public:
 
     // Appends a quad; corners in order bottom-left, bottom-right, top-left, top-right.
     void addQuad(const DeviceTexture* texture, BlendMode blend, const Vertex corners[4]);
+    // Appends a quad whose four corners (in that order) the caller fills in
+    // through the pointer, which holds until the next call on the queue.
+    Vertex* appendQuad(const DeviceTexture* texture, BlendMode blend) {
+        if (used_ != 0 && (texture != texture_ || blend != blend_))
+            flush();
+        texture_ = texture;
+        blend_ = blend;
+        // The buffer only grows, so most quads cost no more than a pointer bump.
+        if (used_ + 4 > vertices_.size())
+            grow();
+        Vertex* quad = vertices_.data() + used_;
+        used_ += 4;
+        ++quads_;
+        return quad;
+    }
     // Sends what is queued to the device.
     void flush();
 
@@ -31,12 +47,14 @@ public:
 
 private:
     void applyClip();
+    void grow();
 
     RenderDevice& device_;
     const DeviceTexture* texture_ = nullptr;
     BlendMode blend_ = BlendMode::Normal;
-    std::vector<Vertex> vertices_;
-    std::vector<int> indices_;
+    std::vector<Vertex> vertices_;  // the first used_ belong to the batch being gathered
+    size_t used_ = 0;
+    std::vector<int> indices_;  // the quad pattern, long enough for the largest batch yet
     std::vector<Rect> clips_;
     int drawCalls_ = 0;
     int quads_ = 0;

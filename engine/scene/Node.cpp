@@ -210,7 +210,13 @@ Affine Node::nodeToParentTransform() const {
     // lower-left corner when the anchor is only a pivot.
     const Vec2 placed = ignoreAnchor_ ? position_ + pivot : position_;
     Affine t = Affine::translation(placed.x, placed.y);
-    if (rotation_ != 0) t = t * Affine::rotation(rotation_);
+    if (rotation_ != 0) {
+        if (rotation_ != rotatedBy_) {
+            rotationMatrix_ = Affine::rotation(rotation_);
+            rotatedBy_ = rotation_;
+        }
+        t = t * rotationMatrix_;
+    }
     if (scaleX_ != 1 || scaleY_ != 1) t = t * Affine::scaling(scaleX_, scaleY_);
     t = t * Affine::translation(-pivot.x, -pivot.y);
     transform_ = t;
@@ -348,7 +354,9 @@ void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
 void Node::visit(RenderQueue& queue, const Affine& parentTransform) {
     if (!visible_) return;
     const Affine transform = parentTransform * nodeToParentTransform();
-    const auto& children = this->children();
+    if (childrenDirty_)
+        sortChildrenIfNeeded();
+    const auto& children = children_;
     size_t i = 0;
     for (; i < children.size() && children[i]->localZOrder_ < 0; ++i) {
         children[i]->visit(queue, transform);

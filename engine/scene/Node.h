@@ -192,6 +192,10 @@ private:
     mutable bool childrenDirty_ = false;
     mutable bool transformDirty_ = true;
     mutable Affine transform_;
+    // The turn of `rotatedBy_` degrees, kept so that a node that only moves
+    // or scales does not compute its sine and cosine again.
+    mutable float rotatedBy_ = 0;
+    mutable Affine rotationMatrix_;
 };
 
 }  // namespace engine

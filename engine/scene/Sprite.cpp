@@ -1,5 +1,6 @@
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/Stage.h"
@@ -87,11 +88,11 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
     frame_ = frame;
+    quadDirty_ = true;
     setContentSize(frame->originalSize());
 }
 
-void Sprite::draw(RenderQueue& queue, const Affine& transform) {
-    if (!frame_) return;
+void Sprite::updateQuad() {
     const SpriteFrame& f = *frame_;
     const Rect& r = f.rect();
     const Size original = f.originalSize();
@@ -103,8 +104,8 @@ void Sprite::draw(RenderQueue& queue, const Affine& transform) {
     const Texture* texture = f.texture();
     const float tw = static_cast<float>(texture->pixelsWide());
     const float th = static_cast<float>(texture->pixelsHigh());
-    // Texture coordinates of the corners bottom-left, bottom-right, top-left, top-right.
-    float u[4], v[4];
+    float* u = u_;
+    float* v = v_;
     if (!f.isRotated()) {
         const float left = r.minX() / tw, right = r.maxX() / tw;
         const float top = r.minY() / th, bottom = r.maxY() / th;
@@ -124,15 +125,30 @@ void Sprite::draw(RenderQueue& queue, const Affine& transform) {
         std::swap(u[0], u[2]), std::swap(v[0], v[2]);
         std::swap(u[1], u[3]), std::swap(v[1], v[3]);
     }
+    corners_[0] = Vec2(x0, y0);
+    corners_[1] = Vec2(x1, y0);
+    corners_[2] = Vec2(x0, y1);
+    corners_[3] = Vec2(x1, y1);
+    quadDirty_ = false;
+}
+
+void Sprite::draw(RenderQueue& queue, const Affine& transform) {
+    if (!frame_)
+        return;
     const Color3B c = color();
     const uint8_t a = displayedOpacity();
-    const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
-    Vertex out[4];
-    for (int i = 0; i < 4; ++i) {
-        const Vec2 p = transform.apply(corners[i]);
-        out[i] = Vertex{p.x, p.y, c.r, c.g, c.b, a, u[i], v[i]};
+    const Vertex& last = drawn_[0];
+    if (quadDirty_ || !(transform == drawnWith_) || last.r != c.r || last.g != c.g ||
+        last.b != c.b || last.a != a) {
+        if (quadDirty_)
+            updateQuad();
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 p = transform.apply(corners_[i]);
+            drawn_[i] = Vertex{p.x, p.y, c.r, c.g, c.b, a, u_[i], v_[i]};
+        }
+        drawnWith_ = transform;
     }
-    queue.addQuad(texture->deviceTexture(), blend_, out);
+    std::copy(drawn_, drawn_ + 4, queue.appendQuad(frame_->texture()->deviceTexture(), blend_));
 }
 
 }  // namespace engine

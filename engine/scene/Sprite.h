@@ -38,8 +38,14 @@ public:
 
     void setBlendMode(BlendMode blend) { blend_ = blend; }
     BlendMode blendMode() const { return blend_; }
-    void setFlippedX(bool flipped) { flippedX_ = flipped; }
-    void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    void setFlippedX(bool flipped) {
+        flippedX_ = flipped;
+        quadDirty_ = true;
+    }
+    void setFlippedY(bool flipped) {
+        flippedY_ = flipped;
+        quadDirty_ = true;
+    }
 
     void draw(RenderQueue& queue, const Affine& transform) override;
 
@@ -48,12 +54,22 @@ protected:
 
 private:
     static Sprite* createPlaceholder();
+    // The corners in node space and their texture coordinates, from the frame and the flips.
+    void updateQuad();
 
     RefPtr<SpriteFrame> frame_;
     BlendMode blend_ = BlendMode::Normal;
     bool flippedX_ = false;
     bool flippedY_ = false;
     bool placeholder_ = false;
+    // What updateQuad() worked out, bottom-left, bottom-right, top-left, top-right.
+    bool quadDirty_ = true;
+    Vec2 corners_[4];
+    float u_[4] = {}, v_[4] = {};
+    // The last quad drawn and the transform it was drawn with: drawn again as
+    // it is while the frame, transform, colour and opacity stay the same.
+    Vertex drawn_[4] = {};
+    Affine drawnWith_;
 };
 
 }  // namespace engine
