@@ -3,10 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/render/PictureHeader.h"
 
@@ -19,9 +21,11 @@ static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord), "Vertex uv
 namespace {
 
 // An SDL texture, filtered when scaled; also usable as a render target.
+// `opaque` when every pixel is (a picture without an alpha channel).
 class SdlTexture : public RenderTarget {
 public:
-    explicit SdlTexture(SDL_Texture* texture) : texture_(texture) {
+    explicit SdlTexture(SDL_Texture* texture, bool opaque = false)
+        : texture_(texture), opaque_(opaque) {
         SDL_QueryTexture(texture_, nullptr, nullptr, &width_, &height_);
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
@@ -30,12 +34,38 @@ public:
     int width() const override { return width_; }
     int height() const override { return height_; }
     SDL_Texture* get() const { return texture_; }
+    bool isOpaque() const { return opaque_; }
+    // Sets the blend mode unless it is set already (the call is not free).
+    void setBlendMode(SDL_BlendMode blend) const {
+        if (blend == blend_)
+            return;
+        SDL_SetTextureBlendMode(texture_, blend);
+        blend_ = blend;
+    }
 
 private:
     SDL_Texture* texture_;
+    bool opaque_;
     int width_ = 0;
     int height_ = 0;
+    mutable SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
 };
+
+// The renderer's own 32-bit format with alpha (the one it lists first): the
+// software renderer blends pictures of its own format several times faster.
+uint32_t preferredFormat(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        for (uint32_t i = 0; i < info.num_texture_formats; ++i) {
+            const uint32_t format = info.texture_formats[i];
+            if (!SDL_ISPIXELFORMAT_FOURCC(format) && SDL_ISPIXELFORMAT_ALPHA(format) &&
+                SDL_BYTESPERPIXEL(format) == 4) {
+                return format;
+            }
+        }
+    }
+    return SDL_PIXELFORMAT_RGBA32;
+}
 
 SDL_BlendMode toSdl(BlendMode blend) {
     switch (blend) {
@@ -51,7 +81,8 @@ SDL_BlendMode toSdl(BlendMode blend) {
 
 }  // namespace
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer)
+    : renderer_(renderer), pixelFormat_(preferredFormat(renderer)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -70,10 +101,18 @@ Size SdlRenderDevice::outputSize() const {
 
 std::unique_ptr<DeviceTexture> SdlRenderDevice::createTexture(const Image& image) {
     if (image.empty()) return nullptr;
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                             SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, pixelFormat_, SDL_TEXTUREACCESS_STATIC,
+                                             image.width, image.height);
     if (!texture) return nullptr;
-    SDL_UpdateTexture(texture, nullptr, image.pixels.data(), image.width * 4);
+    const int pitch = image.width * 4;
+    if (pixelFormat_ == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(texture, nullptr, image.pixels.data(), pitch);
+    } else {
+        std::vector<uint8_t> converted(image.pixels.size());
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
+                          pitch, pixelFormat_, converted.data(), pitch);
+        SDL_UpdateTexture(texture, nullptr, converted.data(), pitch);
+    }
     return std::make_unique<SdlTexture>(texture);
 }
 
@@ -115,18 +154,29 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::decodeTexture(std::span<const ui
         if (error) *error = std::move(refusal);
         return nullptr;
     }
+    // In the renderer's own format, which it draws fastest; a picture without an alpha
+    // channel gets one, all opaque, and is marked so.
+    const bool opaque = surface->format->Amask == 0 && !SDL_HasColorKey(surface) &&
+                        !SDL_ISPIXELFORMAT_INDEXED(surface->format->format);
+    if (surface->format->format != pixelFormat_) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, pixelFormat_, 0);
+        if (converted) {
+            SDL_FreeSurface(surface);
+            surface = converted;
+        }
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!texture) {
         if (error) *error = std::string("cannot make a texture (") + SDL_GetError() + ")";
         return nullptr;
     }
-    return std::make_unique<SdlTexture>(texture);
+    return std::make_unique<SdlTexture>(texture, opaque);
 }
 
 std::unique_ptr<RenderTarget> SdlRenderDevice::createRenderTarget(int width, int height) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                             SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, pixelFormat_, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) return nullptr;
     return std::make_unique<SdlTexture>(texture);
 }
@@ -157,8 +207,14 @@ void SdlRenderDevice::drawTriangles(const DeviceTexture* texture, BlendMode blen
                                     std::span<const Vertex> vertices, std::span<const int> indices) {
     SDL_Texture* sdlTexture = nullptr;
     if (texture) {
-        sdlTexture = static_cast<const SdlTexture*>(texture)->get();
-        SDL_SetTextureBlendMode(sdlTexture, toSdl(blend));
+        const auto* sdl = static_cast<const SdlTexture*>(texture);
+        sdlTexture = sdl->get();
+        // An opaque picture drawn at full opacity covers what is under it: copying is the
+        // same as blending, and several times faster.
+        const bool covers = blend == BlendMode::Normal && sdl->isOpaque() &&
+                            std::all_of(vertices.begin(), vertices.end(),
+                                        [](const Vertex& v) { return v.a == 255; });
+        sdl->setBlendMode(covers ? SDL_BLENDMODE_NONE : toSdl(blend));
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/render/RenderDevice.h"
 
 struct SDL_Renderer;
@@ -7,6 +9,7 @@ struct SDL_Renderer;
 namespace engine {
 
 // The render device over an SDL_Renderer (GPU or software); owns the renderer.
+// Textures are made in the renderer's own pixel format.
 class SdlRenderDevice final : public RenderDevice {
 public:
     explicit SdlRenderDevice(SDL_Renderer* renderer);
@@ -29,6 +32,8 @@ public:
 
 private:
     SDL_Renderer* renderer_;
+    // The pixel format of the textures made here: the renderer's own.
+    uint32_t pixelFormat_;
 };
 
 }  // namespace engine
