@@ -15,6 +15,10 @@ public:
 
 protected:
     void compose(TransitionCanvas& canvas, float progress) override;
+    // Until the first tile starts to fade, the whole tiles hide the incoming scene.
+    bool shows(TransitionCanvas::Picture picture, float progress) const override {
+        return picture == TransitionCanvas::Picture::Outgoing || progress > 0;
+    }
 
 private:
     TileFadeTransition() = default;

@@ -179,17 +179,26 @@ void Transition::visit(RenderQueue& queue, const Affine& parentTransform) {
         incoming_->visit(queue, parentTransform);
         return;
     }
-    drawInto(outgoingTarget_.get(), outgoing_.get(), queue, parentTransform);
-    drawInto(incomingTarget_.get(), incoming_.get(), queue, parentTransform);
+    const float at = progress();
+    // A picture the frame does not show costs nothing: its scene is not drawn at all.
+    const bool outgoingShown = outgoing_ && shows(TransitionCanvas::Picture::Outgoing, at);
+    const bool incomingShown = shows(TransitionCanvas::Picture::Incoming, at);
+    if (outgoingShown) {
+        drawInto(outgoingTarget_.get(), outgoing_.get(), queue, parentTransform);
+    }
+    if (incomingShown) {
+        drawInto(incomingTarget_.get(), incoming_.get(), queue, parentTransform);
+    }
 
     RenderDevice& device = queue.device();
     device.setTarget(currentTarget);
     device.clear(kBackdrop);
     TransitionCanvas canvas(queue, parentTransform, Stage::instance()->windowSize(), pixels,
-                            outgoing_ ? outgoingTarget_.get() : nullptr, incomingTarget_.get());
+                            outgoingShown ? outgoingTarget_.get() : nullptr,
+                            incomingShown ? incomingTarget_.get() : nullptr);
     // The effect stays inside the design area (off the letterbox bars).
     queue.pushClip(parentTransform.apply(canvas.designRect()));
-    compose(canvas, progress());
+    compose(canvas, at);
     queue.popClip();
     queue.flush();
 }

@@ -47,6 +47,10 @@ protected:
     bool initWithDuration(float duration, Scene* incoming);
     // Composes the frame from the two pictures at `progress` in [0, 1].
     virtual void compose(TransitionCanvas& canvas, float progress) = 0;
+    // Whether the frame at `progress` shows any of `picture`. A picture that is
+    // not shown is not drawn (its scene is not visited and the canvas has
+    // none); effects that cover one picture wholly at some point say so here.
+    virtual bool shows(TransitionCanvas::Picture picture, float progress) const { return true; }
 
     // Second-phase construction shared by the subclasses' factories.
     template <class T>
