@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/View.h"
 #include "engine/action/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
@@ -153,7 +157,19 @@ void Stage::applyPendingScene() {
         incoming->onEnterTransitionDidFinish();
     }
     if (outgoing) outgoing->release();
+    if (outgoing && !incoming->isTransition())
+        releaseUnusedMemory();
     if (sceneObserver_) sceneObserver_(incoming);
+}
+
+void Stage::releaseUnusedMemory() {
+    // The pictures of the scenes that have gone; any of them is read again when asked for.
+    textureCache_->removeUnusedTextures();
+#if defined(__GLIBC__)
+    // Pictures are large blocks: without this, the heap keeps their pages after they are
+    // freed, and the process grows from play to play.
+    malloc_trim(0);
+#endif
 }
 
 void Stage::draw() {

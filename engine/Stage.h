@@ -96,6 +96,9 @@ private:
     void dispatchTouches();
     void dispatchKeys();
     void applyPendingScene();
+    // After a scene change: drops the textures only the cache holds and gives
+    // freed memory back to the system.
+    void releaseUnusedMemory();
     void draw();
 
     std::unique_ptr<View> view_;
