@@ -559,12 +559,366 @@ class TreeBuilder final {
     std::string error_;
 };
 
+// The shape nearly every property list has, read in one pass straight into Values: the
+// declaration and DOCTYPE of the usual prologue (or none), then elements of the property-list
+// vocabulary without attributes, comments, CDATA, processing instructions or carriage returns,
+// and text without control characters. On anything else, and on any error, it gives up, and
+// TreeBuilder reads the text from the start; so what a reading gives, value or error, is
+// always what TreeBuilder gives.
+class QuickReader final {
+  public:
+    explicit QuickReader(std::string_view text)
+        : p_(text.data()), end_(text.data() + text.size()) {}
+
+    bool read(Value& root) {
+        if (std::memchr(p_, '\0', static_cast<size_t>(end_ - p_))) {
+            return false;
+        }
+        if (!prologue()) {
+            return false;
+        }
+        Kind kind;
+        if (!startTag(kind) || !readValue(kind, 1, root)) {
+            return false;
+        }
+        skipSpace();
+        if (!endTag("plist")) {
+            return false;
+        }
+        skipSpace();
+        return p_ == end_;
+    }
+
+  private:
+    bool at(std::string_view s) const {
+        return static_cast<size_t>(end_ - p_) >= s.size() &&
+               std::memcmp(p_, s.data(), s.size()) == 0;
+    }
+    bool eat(std::string_view s) {
+        if (!at(s)) {
+            return false;
+        }
+        p_ += s.size();
+        return true;
+    }
+    void skipSpace() {
+        while (p_ < end_ && isXmlSpace(*p_)) {
+            ++p_;
+        }
+    }
+    static bool isNameChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+    // name="value" pairs, each after white space, up to the end of a tag.
+    bool attributes() {
+        while (p_ < end_ && isXmlSpace(*p_)) {
+            skipSpace();
+            if (p_ == end_ || !isNameChar(*p_)) {
+                return true;
+            }
+            while (p_ < end_ && isNameChar(*p_)) {
+                ++p_;
+            }
+            if (!eat("=") || p_ == end_ || (*p_ != '"' && *p_ != '\'')) {
+                return false;
+            }
+            const char quote = *p_++;
+            while (p_ < end_ && *p_ != quote) {
+                // The full reader ends a declaration at the first "?>", quoted or not.
+                if (*p_ == '<' || *p_ == '&' || *p_ == '>' || *p_ == '?') {
+                    return false;
+                }
+                ++p_;
+            }
+            if (!eat(std::string_view(&quote, 1))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // An optional declaration (first of all), an optional DOCTYPE without an internal
+    // subset, white space, and the <plist> start tag.
+    bool prologue() {
+        if (eat("<?xml")) {
+            if (p_ == end_ || !isXmlSpace(*p_) || !attributes() || !eat("?>")) {
+                return false;
+            }
+        }
+        skipSpace();
+        if (eat("<!DOCTYPE")) {
+            if (p_ == end_ || !isXmlSpace(*p_)) {
+                return false;
+            }
+            char quote = 0;
+            for (; p_ < end_; ++p_) {
+                if (quote) {
+                    quote = *p_ == quote ? 0 : quote;
+                } else if (*p_ == '"' || *p_ == '\'') {
+                    quote = *p_;
+                } else if (*p_ == '>') {
+                    break;
+                } else if (*p_ == '[' || *p_ == '<') {
+                    return false;
+                }
+            }
+            if (!eat(">")) {
+                return false;
+            }
+            skipSpace();
+        }
+        if (!eat("<plist") || !attributes()) {
+            return false;
+        }
+        skipSpace();
+        return eat(">");
+    }
+
+    // At '<': a start tag of the vocabulary; `empty_` tells <name/>.
+    bool startTag(Kind& kind) {
+        skipSpace();
+        if (!eat("<")) {
+            return false;
+        }
+        const char* name = p_;
+        while (p_ < end_ && isNameChar(*p_)) {
+            ++p_;
+        }
+        kind = kindOf(std::string_view(name, static_cast<size_t>(p_ - name)));
+        if (kind == Kind::Unknown) {
+            return false;
+        }
+        skipSpace();
+        empty_ = eat("/");
+        return eat(">");
+    }
+
+    static Kind kindOf(std::string_view name) {
+        switch (name.size()) {
+            case 3:
+                return name == "key" ? Kind::Key : Kind::Unknown;
+            case 4:
+                return name == "dict"   ? Kind::Dict
+                       : name == "real" ? Kind::Real
+                       : name == "true" ? Kind::True
+                       : name == "date" ? Kind::Date
+                       : name == "data" ? Kind::Data
+                                        : Kind::Unknown;
+            case 5:
+                return name == "array"   ? Kind::Array
+                       : name == "false" ? Kind::False
+                                         : Kind::Unknown;
+            case 6:
+                return name == "string" ? Kind::String : Kind::Unknown;
+            case 7:
+                return name == "integer" ? Kind::Integer : Kind::Unknown;
+            default:
+                return Kind::Unknown;
+        }
+    }
+
+    static std::string_view nameOf(Kind kind) {
+        switch (kind) {
+            case Kind::Dict:
+                return "dict";
+            case Kind::Array:
+                return "array";
+            case Kind::String:
+                return "string";
+            case Kind::Integer:
+                return "integer";
+            case Kind::Real:
+                return "real";
+            case Kind::True:
+                return "true";
+            case Kind::False:
+                return "false";
+            case Kind::Date:
+                return "date";
+            case Kind::Data:
+                return "data";
+            case Kind::Key:
+                return "key";
+            case Kind::Unknown:
+                break;
+        }
+        return {};
+    }
+
+    // </name> with optional white space before the '>'.
+    bool endTag(std::string_view name) {
+        if (!eat("</") || !eat(name)) {
+            return false;
+        }
+        skipSpace();
+        return eat(">");
+    }
+
+    // The text of an element that holds nothing else, decoded and checked, and its end tag.
+    bool text(Kind kind, std::string& out) {
+        if (empty_) {
+            out.clear();
+            return true;
+        }
+        const char* start = p_;
+        const char* lt =
+            static_cast<const char*>(std::memchr(p_, '<', static_cast<size_t>(end_ - p_)));
+        if (!lt) {
+            return false;
+        }
+        const std::string_view raw(start, static_cast<size_t>(lt - start));
+        p_ = lt;
+        if (!endTag(nameOf(kind))) {
+            return false;
+        }
+        bool plain = true;  // printable ASCII, tab and line feed only
+        bool reference = false;
+        for (const char c : raw) {
+            const auto byte = static_cast<uint8_t>(c);
+            plain &= (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\n';
+            reference |= c == '&';
+            if (c == '\r') {
+                return false;  // line ends are normalised by the full reader
+            }
+        }
+        std::string problem;
+        if (!reference) {
+            out.assign(raw);
+        } else if (out.clear(), !XmlText::appendDecoded(raw, out, problem)) {
+            return false;
+        }
+        return (plain && !reference) || XmlText::isCarriable(out, problem);
+    }
+
+    // The value of the element whose start tag was just read.
+    bool readValue(Kind kind, size_t depth, Value& out) {
+        switch (kind) {
+            case Kind::Dict:
+            case Kind::Array:
+                return depth <= PlistReader::kMaxDepth &&
+                       (kind == Kind::Dict ? readDict(depth, out) : readArray(depth, out));
+            case Kind::True:
+            case Kind::False: {
+                if (!empty_) {
+                    skipSpace();
+                    if (!endTag(nameOf(kind))) {
+                        return false;
+                    }
+                }
+                out = Value(kind == Kind::True);
+                return true;
+            }
+            case Kind::Key:
+            case Kind::Unknown:
+                return false;
+            default:
+                break;
+        }
+        std::string raw;
+        if (!text(kind, raw)) {
+            return false;
+        }
+        switch (kind) {
+            case Kind::String:
+                out = Value(std::move(raw));
+                return true;
+            case Kind::Integer: {
+                int64_t integer = 0;
+                if (parseInteger(raw, integer) != IntegerStatus::Ok) {
+                    return false;
+                }
+                out = Value(integer);
+                return true;
+            }
+            case Kind::Real: {
+                double real = 0.0;
+                if (!parseReal(raw, real)) {
+                    return false;
+                }
+                out = Value(real);
+                return true;
+            }
+            case Kind::Date: {
+                std::optional<Value> date = Value::makeDate(raw);
+                if (!date) {
+                    return false;
+                }
+                out = std::move(*date);
+                return true;
+            }
+            case Kind::Data: {
+                ValueData bytes;
+                std::string problem;
+                if (!decodeBase64(raw, bytes, problem)) {
+                    return false;
+                }
+                out = Value(std::move(bytes));
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+    bool readDict(size_t depth, Value& out) {
+        ValueDict dict;
+        if (!empty_) {
+            std::string key;
+            for (skipSpace(); !at("</"); skipSpace()) {
+                Kind kind;
+                if (!startTag(kind) || kind != Kind::Key || !text(Kind::Key, key) ||
+                    !startTag(kind)) {
+                    return false;
+                }
+                Value value;
+                if (!readValue(kind, depth + 1, value)) {
+                    return false;
+                }
+                dict.set(key, std::move(value));
+            }
+            if (!endTag("dict")) {
+                return false;
+            }
+        }
+        out = Value(std::move(dict));
+        return true;
+    }
+
+    bool readArray(size_t depth, Value& out) {
+        ValueArray array;
+        if (!empty_) {
+            for (skipSpace(); !at("</"); skipSpace()) {
+                Kind kind;
+                if (!startTag(kind)) {
+                    return false;
+                }
+                array.emplace_back();
+                if (!readValue(kind, depth + 1, array.back())) {
+                    return false;
+                }
+            }
+            if (!endTag("array")) {
+                return false;
+            }
+        }
+        out = Value(std::move(array));
+        return true;
+    }
+
+    const char* p_;
+    const char* end_;
+    bool empty_ = false;  // the last start tag read was <name/>
+};
+
 }  // namespace
 
 PlistResult PlistReader::parse(std::string_view text, std::string_view sourceName) {
     if (text.size() > kMaxBytes) {
         return {Value(), std::string(sourceName) + ": too large (" + std::to_string(text.size()) +
                              " bytes, the limit is " + std::to_string(kMaxBytes) + ")"};
+    }
+    PlistResult quick;
+    if (QuickReader(text).read(quick.value)) {
+        return quick;
     }
     return TreeBuilder(text, sourceName).build();
 }
