@@ -4,6 +4,7 @@
 // tile-fade into the play. Against the bare work underneath: the same
 // pictures decoded with SDL2_image and the same property lists read and
 // parsed with pugixml. Also the longest single frame until the fade is over.
+// All in processor time.
 
 #include <benchmark/benchmark.h>
 #include <SDL.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -26,7 +28,16 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The processor time of this process: what the load costs, which other work on a busy machine
+// does not inflate (the floor is measured in processor time too).
+struct Clock {
+    using time_point = std::chrono::duration<double>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return time_point(static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9);
+    }
+};
 
 // The first menu item under `node`, depth first (the mode screen's picture button).
 engine::MenuItem* firstMenuItem(engine::Node* node) {
@@ -48,7 +59,7 @@ engine::MenuItem* openModeScreen(bench::GameSession& session) {
 }
 
 double seconds(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
+    return (to - from).count();
 }
 
 struct LoadTimes {

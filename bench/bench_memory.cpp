@@ -12,6 +12,7 @@
 // offscreen picture, so that the run is quick, the pictures loaded as ever.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,6 +29,7 @@ namespace {
 
 double heldBytes = 0, neededBytes = 0;
 double residentAfterOne = 0, residentAfterAll = 0;
+double heapAfterOne = 0, heapAfterAll = 0;
 double texturesAfterOne = 0, texturesAfterAll = 0;
 constexpr int kPlays = 100;
 
@@ -116,6 +118,8 @@ void hundredPlays(benchmark::State& state) {
         bench::RecordingDevice& device = window->recorder();
         bench::GameSession session(std::move(window), small);
         engine::Harness& h = session.harness();
+        // The harness's record of what happened is no part of the game's memory.
+        h.events().deactivate();
         h.advance(1.7);
         session.startPlay(0, 0, 0, 0);
         for (int play = 1; play <= kPlays; ++play) {
@@ -126,6 +130,9 @@ void hundredPlays(benchmark::State& state) {
             }
             if (play == 1 || play == kPlays) {
                 (play == 1 ? residentAfterOne : residentAfterAll) = residentBytes();
+                const struct mallinfo2 heap = mallinfo2();
+                (play == 1 ? heapAfterOne : heapAfterAll) =
+                    static_cast<double>(heap.uordblks + heap.hblkhd);
                 (play == 1 ? texturesAfterOne : texturesAfterAll) =
                     static_cast<double>(device.liveTextureBytes());
             }
@@ -144,6 +151,8 @@ void hundredPlays(benchmark::State& state) {
     }
     state.counters["rss_after_1_MB"] = residentAfterOne / 1e6;
     state.counters["rss_after_100_MB"] = residentAfterAll / 1e6;
+    state.counters["heap_after_1_MB"] = heapAfterOne / 1e6;
+    state.counters["heap_after_100_MB"] = heapAfterAll / 1e6;
 }
 
 }  // namespace

@@ -8,9 +8,10 @@
 #   tools/run_benchmarks.sh --only NAME      run one program (e.g. bench_plist)
 #   tools/run_benchmarks.sh --repetitions N  repetitions of each benchmark (default 5)
 #
-# Medians over the repetitions, which run interleaved in random order, so that
-# a noisy machine hurts both sides of a comparison alike. The start-up
-# benchmark needs a display; without one it starts Xvfb for the run.
+# Medians over the repetitions, which run interleaved in random order, of
+# processor time (wall time for start-up, which spans processes), so that a
+# busy machine hurts both sides of a comparison alike. The start-up benchmark
+# needs a display; without one it starts Xvfb for the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,7 +23,7 @@ while (($#)); do
     --build-dir) build_dir=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
     --repetitions) repetitions=$2; shift 2 ;;
-    *) sed -n '2,14p' "$0"; exit 2 ;;
+    *) sed -n '2,15p' "$0"; exit 2 ;;
   esac
 done
 

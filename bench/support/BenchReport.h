@@ -1,9 +1,9 @@
 #pragma once
 
 // The console output of Google Benchmark plus what the summary table needs:
-// the median time per iteration of every benchmark over its repetitions, and
-// one RESULT line per compared figure, which tools/run_benchmarks.sh gathers
-// into the table.
+// the median time per iteration of every benchmark over its repetitions (its
+// processor time, or the time it measured itself), and one RESULT line per
+// compared figure, which tools/run_benchmarks.sh gathers into the table.
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +31,11 @@ public:
                 continue;
             auto& times = median ? medians_ : samples_;
             auto& counters = median ? counterMedians_ : counters_;
-            times[name].push_back(run.real_accumulated_time / static_cast<double>(run.iterations));
+            // Processor time, which other work on a busy machine does not inflate, unless the
+            // benchmark times itself (UseManualTime).
+            const bool manual = run.run_name.time_type == "manual_time";
+            const double seconds = manual ? run.real_accumulated_time : run.cpu_accumulated_time;
+            times[name].push_back(seconds / static_cast<double>(run.iterations));
             for (const auto& [key, counter] : run.counters) {
                 counters[name + "/" + key].push_back(counter.value);
             }
@@ -40,6 +44,7 @@ public:
 
     // The median seconds per iteration of a benchmark ("name" or "name/arg")
     // over its repetitions; 0 when not run.
+    // (The times are processor times except for benchmarks that use manual time.)
     double median(const std::string& name) const {
         return medians_.count(name) ? medians_.at(name).front() : middle(samples_, name);
     }
