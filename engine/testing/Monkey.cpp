@@ -464,6 +464,9 @@ void Monkey::observe() {
     events.clear();
 
     std::string screen = game_.screen();
+    // Before the first scene runs, e.g. when the app goes to the background at launch.
+    if (screen.empty())
+        screen = "(no scene)";
     ++report_.screenFrames[screen];
     if (screen != screen_) {
         ++report_.screenVisits[screen];
