@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/render/PictureHeader.h"
 
@@ -51,20 +50,22 @@ private:
     mutable SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
 };
 
-// The renderer's own 32-bit format with alpha (the one it lists first): the
-// software renderer blends pictures of its own format several times faster.
-uint32_t preferredFormat(SDL_Renderer* renderer) {
+// For the software renderer, its own 32-bit format with alpha (the one it
+// lists first), which it blends several times faster than any other; 0 for a
+// GPU renderer, which takes pictures as they come.
+uint32_t ownFormat(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) == 0) {
-        for (uint32_t i = 0; i < info.num_texture_formats; ++i) {
-            const uint32_t format = info.texture_formats[i];
-            if (!SDL_ISPIXELFORMAT_FOURCC(format) && SDL_ISPIXELFORMAT_ALPHA(format) &&
-                SDL_BYTESPERPIXEL(format) == 4) {
-                return format;
-            }
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) {
+        return 0;
+    }
+    for (uint32_t i = 0; i < info.num_texture_formats; ++i) {
+        const uint32_t format = info.texture_formats[i];
+        if (!SDL_ISPIXELFORMAT_FOURCC(format) && SDL_ISPIXELFORMAT_ALPHA(format) &&
+            SDL_BYTESPERPIXEL(format) == 4) {
+            return format;
         }
     }
-    return SDL_PIXELFORMAT_RGBA32;
+    return 0;
 }
 
 SDL_BlendMode toSdl(BlendMode blend) {
@@ -82,7 +83,7 @@ SDL_BlendMode toSdl(BlendMode blend) {
 }  // namespace
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer)
-    : renderer_(renderer), pixelFormat_(preferredFormat(renderer)) {
+    : renderer_(renderer), ownFormat_(ownFormat(renderer)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -99,20 +100,43 @@ Size SdlRenderDevice::outputSize() const {
     return Size(static_cast<float>(w), static_cast<float>(h));
 }
 
-std::unique_ptr<DeviceTexture> SdlRenderDevice::createTexture(const Image& image) {
-    if (image.empty()) return nullptr;
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, pixelFormat_, SDL_TEXTUREACCESS_STATIC,
-                                             image.width, image.height);
-    if (!texture) return nullptr;
-    const int pitch = image.width * 4;
-    if (pixelFormat_ == SDL_PIXELFORMAT_RGBA32) {
-        SDL_UpdateTexture(texture, nullptr, image.pixels.data(), pitch);
-    } else {
-        std::vector<uint8_t> converted(image.pixels.size());
-        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
-                          pitch, pixelFormat_, converted.data(), pitch);
-        SDL_UpdateTexture(texture, nullptr, converted.data(), pitch);
+SDL_Texture* SdlRenderDevice::convertedTexture(const void* pixels, int pitch, uint32_t format,
+                                               int width, int height) {
+    // A streaming texture of the software renderer is its pixels themselves: the picture is
+    // converted straight into it, in one pass.
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, ownFormat_, SDL_TEXTUREACCESS_STREAMING, width, height);
+    void* out = nullptr;
+    int outPitch = 0;
+    if (!texture || SDL_LockTexture(texture, nullptr, &out, &outPitch) != 0) {
+        if (texture)
+            SDL_DestroyTexture(texture);
+        return nullptr;
     }
+    const bool converted =
+        SDL_ConvertPixels(width, height, format, pixels, pitch, ownFormat_, out, outPitch) == 0;
+    SDL_UnlockTexture(texture);
+    if (!converted) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
+std::unique_ptr<DeviceTexture> SdlRenderDevice::createTexture(const Image& image) {
+    if (image.empty())
+        return nullptr;
+    const int pitch = image.width * 4;
+    if (ownFormat_) {
+        SDL_Texture* texture = convertedTexture(image.pixels.data(), pitch, SDL_PIXELFORMAT_RGBA32,
+                                                image.width, image.height);
+        return texture ? std::make_unique<SdlTexture>(texture) : nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!texture)
+        return nullptr;
+    SDL_UpdateTexture(texture, nullptr, image.pixels.data(), pitch);
     return std::make_unique<SdlTexture>(texture);
 }
 
@@ -154,18 +178,15 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::decodeTexture(std::span<const ui
         if (error) *error = std::move(refusal);
         return nullptr;
     }
-    // In the renderer's own format, which it draws fastest; a picture without an alpha
-    // channel gets one, all opaque, and is marked so.
-    const bool opaque = surface->format->Amask == 0 && !SDL_HasColorKey(surface) &&
-                        !SDL_ISPIXELFORMAT_INDEXED(surface->format->format);
-    if (surface->format->format != pixelFormat_) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, pixelFormat_, 0);
-        if (converted) {
-            SDL_FreeSurface(surface);
-            surface = converted;
-        }
-    }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    // A picture without an alpha channel gets an opaque one and is marked so. Pictures with a
+    // palette or a colour key are left to SDL, which turns them into textures with alpha.
+    const bool direct =
+        !SDL_ISPIXELFORMAT_INDEXED(surface->format->format) && !SDL_HasColorKey(surface);
+    const bool opaque = direct && surface->format->Amask == 0;
+    SDL_Texture* texture = ownFormat_ && direct
+                               ? convertedTexture(surface->pixels, surface->pitch,
+                                                  surface->format->format, surface->w, surface->h)
+                               : SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!texture) {
         if (error) *error = std::string("cannot make a texture (") + SDL_GetError() + ")";
@@ -176,7 +197,8 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::decodeTexture(std::span<const ui
 
 std::unique_ptr<RenderTarget> SdlRenderDevice::createRenderTarget(int width, int height) {
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, pixelFormat_, SDL_TEXTUREACCESS_TARGET, width, height);
+        SDL_CreateTexture(renderer_, ownFormat_ ? ownFormat_ : SDL_PIXELFORMAT_RGBA32,
+                          SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) return nullptr;
     return std::make_unique<SdlTexture>(texture);
 }

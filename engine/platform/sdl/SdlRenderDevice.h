@@ -5,11 +5,12 @@
 #include "engine/render/RenderDevice.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
 // The render device over an SDL_Renderer (GPU or software); owns the renderer.
-// Textures are made in the renderer's own pixel format.
+// The software renderer's textures are made in its own pixel format.
 class SdlRenderDevice final : public RenderDevice {
 public:
     explicit SdlRenderDevice(SDL_Renderer* renderer);
@@ -31,9 +32,13 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
 
 private:
+    // A texture of ownFormat_ holding `pixels` of `format`; null on failure.
+    SDL_Texture* convertedTexture(const void* pixels, int pitch, uint32_t format, int width,
+                                  int height);
+
     SDL_Renderer* renderer_;
-    // The pixel format of the textures made here: the renderer's own.
-    uint32_t pixelFormat_;
+    // The software renderer's own pixel format, in which its textures are made; 0 for a GPU.
+    uint32_t ownFormat_;
 };
 
 }  // namespace engine
