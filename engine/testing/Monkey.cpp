@@ -1,5 +1,6 @@
 #include "engine/testing/Monkey.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -426,9 +427,11 @@ Vec2 Monkey::anywhere() {
 
 bool Monkey::frame() {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuMs();
     harness_->runFrame();
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    report_.slowestFrameCpuMs = std::max(report_.slowestFrameCpuMs, threadCpuMs() - cpuStart);
     ++report_.frames;
     report_.virtualSeconds += Harness::kFrameSeconds;
     const std::string before = screen_;
@@ -505,6 +508,13 @@ std::vector<Vec2> Monkey::pressablePoints(const Node* root, Size window) {
     return points;
 }
 
+double Monkey::threadCpuMs() {
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0)
+        return 0;
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 uint64_t Monkey::residentBytes() {
     std::ifstream statm("/proc/self/statm");
     uint64_t size = 0, resident = 0;
@@ -534,9 +544,9 @@ std::string Monkey::Report::text() const {
             << shown << "\n";
     }
     std::snprintf(line, sizeof line,
-                  "slowest frame: %.1f ms (event %ld, %s); frames over 1/60 s: %llu, over 50 ms: "
-                  "%llu, over 100 ms: %llu\n",
-                  slowestFrameMs, slowestFrameEvent, slowestFrameScreen.c_str(),
+                  "slowest frame: %.1f ms (event %ld, %s); most processor time in a frame: "
+                  "%.1f ms; frames over 1/60 s: %llu, over 50 ms: %llu, over 100 ms: %llu\n",
+                  slowestFrameMs, slowestFrameEvent, slowestFrameScreen.c_str(), slowestFrameCpuMs,
                   static_cast<unsigned long long>(framesOver17Ms),
                   static_cast<unsigned long long>(framesOver50Ms),
                   static_cast<unsigned long long>(framesOver100Ms));

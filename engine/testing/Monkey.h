@@ -92,6 +92,9 @@ public:
         uint64_t framesOver100Ms = 0;
         long slowestFrameEvent = -1;
         std::string slowestFrameScreen;
+        // The most processor time of this thread one frame took: the cost of
+        // the slowest frame without the waits for a busy machine.
+        double slowestFrameCpuMs = 0;
         // Resident memory in bytes at the first frame of play 1, 2, 4, 8, ...
         // and of the last play.
         long plays = 0;
@@ -123,6 +126,8 @@ public:
     // `root`, as points in design units inside the window.
     static std::vector<Vec2> pressablePoints(const Node* root, Size window);
 
+    // Processor time this thread has used, in milliseconds.
+    static double threadCpuMs();
     // Resident memory of this process in bytes (0 where unknown).
     static uint64_t residentBytes();
 
