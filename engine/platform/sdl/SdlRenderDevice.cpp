@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -68,6 +69,37 @@ uint32_t ownFormat(SDL_Renderer* renderer) {
     return 0;
 }
 
+// Converts pixels as SDL_ConvertPixels does. The two conversions every picture
+// needs on the way to the software renderer (RGBA or RGB bytes to ARGB words)
+// are done here in a loop the compiler vectorises: SDL's general converter
+// takes some fifty instructions a pixel for them.
+bool copyPixels(int width, int height, uint32_t from, const void* pixels, int pitch, uint32_t to,
+                void* out, int outPitch) {
+    const bool rgba = from == SDL_PIXELFORMAT_RGBA32;
+    const bool rgb = from == SDL_PIXELFORMAT_RGB24;
+    if (to != SDL_PIXELFORMAT_ARGB8888 || SDL_BYTEORDER != SDL_LIL_ENDIAN || (!rgba && !rgb)) {
+        return SDL_ConvertPixels(width, height, from, pixels, pitch, to, out, outPitch) == 0;
+    }
+    for (int y = 0; y < height; ++y) {
+        const auto* src = static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitch;
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) +
+                                                static_cast<size_t>(y) * outPitch);
+        if (rgba) {
+            // Bytes R G B A are the word 0xAABBGGRR; ARGB swaps its red and blue.
+            for (int x = 0; x < width; ++x) {
+                uint32_t p;
+                std::memcpy(&p, src + 4 * x, 4);
+                dst[x] = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+            }
+        } else {
+            for (int x = 0; x < width; ++x, src += 3) {
+                dst[x] = 0xFF000000u | uint32_t{src[0]} << 16 | uint32_t{src[1]} << 8 | src[2];
+            }
+        }
+    }
+    return true;
+}
+
 SDL_BlendMode toSdl(BlendMode blend) {
     switch (blend) {
         case BlendMode::Additive:
@@ -114,7 +146,7 @@ SDL_Texture* SdlRenderDevice::convertedTexture(const void* pixels, int pitch, ui
         return nullptr;
     }
     const bool converted =
-        SDL_ConvertPixels(width, height, format, pixels, pitch, ownFormat_, out, outPitch) == 0;
+        copyPixels(width, height, format, pixels, pitch, ownFormat_, out, outPitch);
     SDL_UnlockTexture(texture);
     if (!converted) {
         SDL_DestroyTexture(texture);
