@@ -6,7 +6,7 @@
 #   tools/run_benchmarks.sh                  build/release via the preset, then run all
 #   tools/run_benchmarks.sh --build-dir DIR  use (and build) an existing build folder instead
 #   tools/run_benchmarks.sh --only NAME      run one program (e.g. bench_plist)
-#   tools/run_benchmarks.sh --repetitions N  repetitions of each benchmark (default 5)
+#   tools/run_benchmarks.sh --repetitions N  repetitions of each benchmark (default 9)
 #
 # Medians over the repetitions, which run interleaved in random order, of
 # processor time (wall time for start-up, which spans processes), so that a
@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 
 build_dir=""
 only=""
-repetitions=5
+repetitions=9
 while (($#)); do
   case "$1" in
     --build-dir) build_dir=$2; shift 2 ;;
