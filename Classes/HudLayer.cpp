@@ -122,6 +122,8 @@ bool HudLayer::init() {
     return true;
 }
 
+HudLayer::~HudLayer() { engine::NotificationCenter::instance().removeAllObservers(this); }
+
 void HudLayer::onExit() {
     Layer::onExit();
     engine::NotificationCenter::instance().removeObserver(this, "ItemFound");

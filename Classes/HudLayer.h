@@ -20,6 +20,8 @@ class HudLayer : public engine::Layer {
 public:
     static HudLayer* create();
     bool init() override;
+    // Stops observing "ItemFound" (also when it never entered the stage).
+    ~HudLayer() override;
     void onExit() override;
 
     // Refreshes the word list and the counter after a find.

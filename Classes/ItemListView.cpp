@@ -26,6 +26,8 @@ bool ItemListView::init() {
     return true;
 }
 
+ItemListView::~ItemListView() { engine::NotificationCenter::instance().removeAllObservers(this); }
+
 void ItemListView::onExit() {
     Layer::onExit();
     engine::NotificationCenter::instance().removeObserver(this, "ItemFound");

@@ -12,6 +12,8 @@ class ItemListView : public engine::Layer,
 public:
     static ItemListView* create();
     bool init() override;
+    // Stops observing "ItemFound" (also when it never entered the stage).
+    ~ItemListView() override;
     void onExit() override;
 
     // Reloads the table from the current find list.

@@ -205,4 +205,24 @@ TEST_F(PlayControlsTest, ThePictureStripShowsTheItemsToFindAndFollowsEveryFind) 
     screenshot("picture-strip-empty");
 }
 
+// A play scene replaced by another before it ever ran leaves no observer behind: the next
+// find must reach only the heads-up layer and strip on the stage.
+TEST_F(PlayControlsTest, APlaySceneThatNeverRanLeavesNoObserverBehind) {
+    startPlay(0, 1, 0);
+    engine::Stage::instance()->replaceScene(GameScene::createScene());
+    engine::Stage::instance()->replaceScene(GameScene::createScene());
+    run("wait 5");
+    auto* list = dynamic_cast<ItemListView*>(hud()->childByTag(HudLayer::kItemListTag));
+    ASSERT_NE(list, nullptr);
+    GameManager* gm = GameManager::instance();
+    const int remaining = gm->TotalItemsRemaining();
+    run("find 0");
+    EXPECT_EQ(gm->TotalItemsRemaining(), remaining - 1);
+    auto* table = dynamic_cast<engine::TableView*>(list->childByTag(ItemListView::kTableTag));
+    ASSERT_NE(table, nullptr);
+    size_t cells = 0;
+    while (table->cell(cells)) ++cells;
+    EXPECT_EQ(cells, gm->selectedLevel.findList.size()) << "the strip on the stage followed the find";
+}
+
 }  // namespace
