@@ -1,11 +1,11 @@
 #include "ItemLayoutExport.h"
 
+#include <charconv>
 #include <filesystem>
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/XmlText.h"
 #include "Item.h"
-#include "Utils.h"
 
 namespace {
 
@@ -25,6 +25,14 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
+// `value` with exactly `decimals` digits after a point, whatever locale is in force.
+std::string fixedReal(double value, int decimals) {
+    char buffer[400];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return error == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
 // True when `path` is `root` or lies below it.
 bool isInside(const fs::path& path, const fs::path& root) {
     const fs::path relative = path.lexically_relative(root);
@@ -41,24 +49,22 @@ ItemLayoutExport::Entry ItemLayoutExport::entryFor(const Item& item) {
 std::string ItemLayoutExport::documentText(const std::vector<Entry>& entries) {
     std::string text = kPrologue;
     for (const Entry& entry : entries) {
-        text += format(
-            "\n<key>%s</key><dict><key>ItemName</key><string>%s</string>"
-            "<key>Item Code</key><string>XYZ</string><key>X</key><real>%.2f</real>"
-            "<key>Y</key><real>%.2f</real><key>Scale</key><real>%.4f</real>"
-            "<key>Angle</key><real>%.4f</real></dict>",
-            escaped(entry.key).c_str(), escaped(entry.name).c_str(), entry.x, entry.y, entry.scale,
-            entry.angle);
+        text += "\n<key>" + escaped(entry.key) + "</key><dict><key>ItemName</key><string>" +
+                escaped(entry.name) +
+                "</string><key>Item Code</key><string>XYZ</string><key>X</key><real>" +
+                fixedReal(entry.x, 2) + "</real><key>Y</key><real>" + fixedReal(entry.y, 2) +
+                "</real><key>Scale</key><real>" + fixedReal(entry.scale, 4) +
+                "</real><key>Angle</key><real>" + fixedReal(entry.angle, 4) + "</real></dict>";
     }
     text += kClosing;
     return text;
 }
 
 std::string ItemLayoutExport::logLine(const Entry& entry) {
-    return format(
-        "<key>%s</key><dict><key>ItemName</key><string>%s</string>"
-        "<key>Item Code</key><string>XYZ</string><key>X</key><real> %f</real>"
-        "<key>Y</key><real>%f</real><key>Scale</key><real>%f</real></dict>",
-        entry.key.c_str(), entry.name.c_str(), entry.x, entry.y, entry.scale);
+    return "<key>" + entry.key + "</key><dict><key>ItemName</key><string>" + entry.name +
+           "</string><key>Item Code</key><string>XYZ</string><key>X</key><real> " +
+           fixedReal(entry.x, 6) + "</real><key>Y</key><real>" + fixedReal(entry.y, 6) +
+           "</real><key>Scale</key><real>" + fixedReal(entry.scale, 6) + "</real></dict>";
 }
 
 std::string ItemLayoutExport::targetPath(const std::string& layoutFile, std::string* problem) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "ItemLayoutExport.h"
 #include "engine/io/PlistReader.h"
 #include "engine/io/PlistWriter.h"
 #include "engine/io/Value.h"
@@ -112,6 +113,20 @@ TEST(LocaleTest, PropertyListsWriteRealsWithAPointUnderACommaLocale) {
     const engine::PlistResult back = engine::PlistReader::parse(*text, "written");
     ASSERT_TRUE(back.ok()) << back.error;
     EXPECT_EQ(back.value, engine::Value(root)) << "read back under the same locale";
+}
+
+// The editor's layout text and its log line, made inside a process whose locale is in force.
+TEST(LocaleTest, TheEditorsLayoutTextUsesAPointUnderACommaLocale) {
+    const std::string name = commaLocale();
+    if (name.empty())
+        GTEST_SKIP() << "no comma-decimal locale is installed";
+    LocaleInForce inForce(name);
+    const ItemLayoutExport::Entry entry{"O-Cup", "Cup", 100.5f, -120.25f, 1.125f, 33.5f};
+    const std::string text = ItemLayoutExport::documentText({entry});
+    EXPECT_EQ(realsIn(text), (std::vector<std::string>{"100.50", "-120.25", "1.1250", "33.5000"}))
+        << text;
+    EXPECT_EQ(realsIn(ItemLayoutExport::logLine(entry)),
+              (std::vector<std::string>{" 100.500000", "-120.250000", "1.125000"}));
 }
 
 // The desktop game run with LC_ALL set to the comma locale: the editor saves a layout with an
