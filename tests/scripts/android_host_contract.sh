@@ -11,7 +11,7 @@ set -euo pipefail
 root=$1
 if ! command -v javac >/dev/null || ! command -v javap >/dev/null; then
     echo "android host contract: skipped (no JDK)"
-    exit 0
+    exit 77
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
