@@ -1,16 +1,25 @@
 #include "engine/render/RenderQueue.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 namespace engine {
 
-void RenderQueue::addQuad(const DeviceTexture* texture, BlendMode blend, const Vertex corners[4]) {
-    std::copy(corners, corners + 4, appendQuad(texture, blend));
+void RenderQueue::addQuadAfterFlushOrGrowth(const DeviceTexture* texture, BlendMode blend,
+                                            const Vertex corners[4]) {
+    std::memcpy(appendQuad(texture, blend), corners, 4 * sizeof(Vertex));
+}
+
+void RenderQueue::startBatch(const DeviceTexture* texture, BlendMode blend) {
+    flush();
+    texture_ = texture;
+    blend_ = blend;
 }
 
 void RenderQueue::grow() {
     vertices_.resize(std::max<size_t>(256, vertices_.size() * 2));
+    capacity_ = vertices_.size();
 }
 
 void RenderQueue::flush() {

@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Stage.h"
 #include "engine/action/Action.h"
@@ -14,7 +15,13 @@
 namespace engine {
 namespace {
 unsigned nextOrderOfArrival = 1;
+
+// Bit for bit, so that a transform is worked out again whenever its inputs
+// differ in any way (and a NaN does not make it differ from itself).
+bool sameTransform(const Affine& l, const Affine& r) {
+    return std::memcmp(&l, &r, sizeof(Affine)) == 0;
 }
+}  // namespace
 
 Node::Node() = default;
 
@@ -42,12 +49,12 @@ bool Node::init() { return true; }
 
 void Node::setPosition(Vec2 position) {
     position_ = position;
-    transformDirty_ = true;
+    invalidateTransform();
 }
 
 void Node::setAnchorPoint(Vec2 anchor) {
     anchorPoint_ = anchor;
-    transformDirty_ = true;
+    invalidateTransform();
 }
 
 Vec2 Node::anchorPointInPoints() const {
@@ -56,32 +63,32 @@ Vec2 Node::anchorPointInPoints() const {
 
 void Node::setContentSize(Size size) {
     contentSize_ = size;
-    transformDirty_ = true;
+    invalidateTransform();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     ignoreAnchor_ = ignore;
-    transformDirty_ = true;
+    invalidateTransform();
 }
 
 void Node::setScale(float scale) {
     scaleX_ = scaleY_ = scale;
-    transformDirty_ = true;
+    invalidateTransform();
 }
 
 void Node::setScaleX(float scaleX) {
     scaleX_ = scaleX;
-    transformDirty_ = true;
+    invalidateTransform();
 }
 
 void Node::setScaleY(float scaleY) {
     scaleY_ = scaleY;
-    transformDirty_ = true;
+    invalidateTransform();
 }
 
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
-    transformDirty_ = true;
+    invalidateTransform();
 }
 
 bool Node::isVisibleWithAncestors() const {
@@ -91,7 +98,7 @@ bool Node::isVisibleWithAncestors() const {
     return true;
 }
 
-uint8_t Node::displayedOpacity() const {
+uint8_t Node::cascadedOpacity() const {
     unsigned value = opacity_;
     for (const Node* p = parent_; p; p = p->parent_) {
         if (!p->cascadeOpacity_) break;
@@ -353,17 +360,32 @@ void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
 
 void Node::visit(RenderQueue& queue, const Affine& parentTransform) {
     if (!visible_) return;
-    const Affine transform = parentTransform * nodeToParentTransform();
+    // A node without children whose transform stands: straight to draw().
+    if (!worldDirty_ && children_.empty() && sameTransform(parentTransform, visitedUnder_)) {
+        worldChanged_ = false;
+        draw(queue, world_);
+        return;
+    }
+    visitChanged(queue, parentTransform);
+}
+
+void Node::visitChanged(RenderQueue& queue, const Affine& parentTransform) {
+    worldChanged_ = worldDirty_ || !sameTransform(parentTransform, visitedUnder_);
+    if (worldChanged_) {
+        world_ = parentTransform * nodeToParentTransform();
+        visitedUnder_ = parentTransform;
+        worldDirty_ = false;
+    }
     if (childrenDirty_)
         sortChildrenIfNeeded();
     const auto& children = children_;
     size_t i = 0;
     for (; i < children.size() && children[i]->localZOrder_ < 0; ++i) {
-        children[i]->visit(queue, transform);
+        children[i]->visit(queue, world_);
     }
-    draw(queue, transform);
+    draw(queue, world_);
     for (; i < children.size(); ++i) {
-        children[i]->visit(queue, transform);
+        children[i]->visit(queue, world_);
     }
 }
 

@@ -75,7 +75,9 @@ public:
     void setOpacity(uint8_t opacity) { opacity_ = opacity; }
     uint8_t opacity() const { return opacity_; }
     // Opacity multiplied by that of every ancestor that cascades its opacity.
-    uint8_t displayedOpacity() const;
+    uint8_t displayedOpacity() const {
+        return parent_ && parent_->cascadeOpacity_ ? cascadedOpacity() : opacity_;
+    }
     void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
 
@@ -156,9 +158,11 @@ public:
 
     // Drawing ------------------------------------------------------------------
     // Draws this node and its children with `parentTransform` from node space
-    // of the parent to target pixels.
+    // of the parent to target pixels. The node keeps its own transform to
+    // pixels from one visit to the next and works it out again only when the
+    // parent's or its own has changed.
     virtual void visit(RenderQueue& queue, const Affine& parentTransform);
-    // Draws this node alone.
+    // Draws this node alone; called by visit() with the node's transform to pixels.
     virtual void draw(RenderQueue& queue, const Affine& transform) {}
 
 protected:
@@ -166,10 +170,39 @@ protected:
 
     // Sorts children by (z-order, order of adding) if something changed.
     void sortChildrenIfNeeded() const;
-    void invalidateTransform() { transformDirty_ = true; }
+    void invalidateTransform() { transformDirty_ = worldDirty_ = true; }
+    // In draw(): true when the transform handed over differs from the one the
+    // previous draw() of this node got (always true on the first).
+    bool drawTransformChanged() const { return worldChanged_; }
+    // The colour and the displayed opacity, as a vertex carries them.
+    Color4B displayedColor() const {
+        return Color4B(color_.r, color_.g, color_.b, displayedOpacity());
+    }
 
 private:
     void insertChild(Node* child, int localZOrder);
+    uint8_t cascadedOpacity() const;
+    // What visit() does for a node that has children or whose transform may
+    // have changed; out of the way of the ones that stand still.
+    [[gnu::noinline]] void visitChanged(RenderQueue& queue, const Affine& parentTransform);
+
+    // What every visit reads comes first, so that a node standing still
+    // touches as few cache lines as it can.
+    bool visible_ = true;
+    // The node's own transform changed since world_ was worked out.
+    bool worldDirty_ = true;
+    // The last visit worked out world_ again.
+    bool worldChanged_ = true;
+    mutable bool childrenDirty_ = false;
+    mutable bool transformDirty_ = true;
+    bool cascadeOpacity_ = false;
+    Color3B color_;
+    uint8_t opacity_ = 255;  // after the colour: the two are read as the four bytes of a vertex
+    Node* parent_ = nullptr;
+    mutable std::vector<Node*> children_;
+    // The transform to pixels of the last visit, and the parent's it was made from.
+    Affine world_;
+    Affine visitedUnder_;
 
     Vec2 position_;
     Vec2 anchorPoint_;
@@ -178,19 +211,11 @@ private:
     float scaleY_ = 1;
     float rotation_ = 0;
     bool ignoreAnchor_ = false;
-    bool visible_ = true;
     bool running_ = false;
-    bool cascadeOpacity_ = false;
-    uint8_t opacity_ = 255;
-    Color3B color_;
     int tag_ = kInvalidTag;
     std::string name_;
     int localZOrder_ = 0;
     unsigned orderOfArrival_ = 0;
-    Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;
-    mutable bool childrenDirty_ = false;
-    mutable bool transformDirty_ = true;
     mutable Affine transform_;
     // The turn of `rotatedBy_` degrees, kept so that a node that only moves
     // or scales does not compute its sine and cosine again.

@@ -1,6 +1,7 @@
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "engine/Stage.h"
@@ -88,6 +89,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
     frame_ = frame;
+    texture_ = frame->texture();
     quadDirty_ = true;
     setContentSize(frame->originalSize());
 }
@@ -132,23 +134,26 @@ void Sprite::updateQuad() {
     quadDirty_ = false;
 }
 
-void Sprite::draw(RenderQueue& queue, const Affine& transform) {
-    if (!frame_)
-        return;
-    const Color3B c = color();
-    const uint8_t a = displayedOpacity();
-    const Vertex& last = drawn_[0];
-    if (quadDirty_ || !(transform == drawnWith_) || last.r != c.r || last.g != c.g ||
-        last.b != c.b || last.a != a) {
-        if (quadDirty_)
-            updateQuad();
-        for (int i = 0; i < 4; ++i) {
-            const Vec2 p = transform.apply(corners_[i]);
-            drawn_[i] = Vertex{p.x, p.y, c.r, c.g, c.b, a, u_[i], v_[i]};
-        }
-        drawnWith_ = transform;
+void Sprite::drawUpdated(RenderQueue& queue, const Affine& transform) {
+    if (quadDirty_)
+        updateQuad();
+    const Color4B c = displayedColor();
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = transform.apply(corners_[i]);
+        drawn_[i] = Vertex{p.x, p.y, c.r, c.g, c.b, c.a, u_[i], v_[i]};
     }
-    std::copy(drawn_, drawn_ + 4, queue.appendQuad(frame_->texture()->deviceTexture(), blend_));
+    queue.addQuad(texture_->deviceTexture(), blend_, drawn_);
+}
+
+void Sprite::draw(RenderQueue& queue, const Affine& transform) {
+    if (!texture_)
+        return;
+    const Color4B c = displayedColor();
+    if (quadDirty_ || drawTransformChanged() || std::memcmp(&c, &drawn_[0].r, sizeof(c)) != 0) {
+        drawUpdated(queue, transform);
+        return;
+    }
+    queue.addQuad(texture_->deviceTexture(), blend_, drawn_);
 }
 
 }  // namespace engine

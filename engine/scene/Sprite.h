@@ -32,7 +32,7 @@ public:
 
     void setSpriteFrame(SpriteFrame* frame);
     SpriteFrame* spriteFrame() const { return frame_.get(); }
-    Texture* texture() const { return frame_ ? frame_->texture() : nullptr; }
+    Texture* texture() const { return texture_; }
     // True when the sprite shows the placeholder of a missing picture.
     bool isPlaceholder() const { return placeholder_; }
 
@@ -56,20 +56,26 @@ private:
     static Sprite* createPlaceholder();
     // The corners in node space and their texture coordinates, from the frame and the flips.
     void updateQuad();
+    // Builds the quad again from the corners, the transform, the colour and the
+    // displayed opacity, and draws it.
+    [[gnu::noinline]] void drawUpdated(RenderQueue& queue, const Affine& transform);
 
-    RefPtr<SpriteFrame> frame_;
+    // What a sprite that stands still reads in draw() comes first: it puts its
+    // last quad into the queue as it is.
+    Texture* texture_ = nullptr;  // the frame's
     BlendMode blend_ = BlendMode::Normal;
+    // The corners, their texture coordinates and so the drawn quad are out of date.
+    bool quadDirty_ = true;
     bool flippedX_ = false;
     bool flippedY_ = false;
     bool placeholder_ = false;
-    // What updateQuad() worked out, bottom-left, bottom-right, top-left, top-right.
-    bool quadDirty_ = true;
+    // The last quad drawn, bottom-left, bottom-right, top-left, top-right: drawn
+    // again as it is while the frame, transform, colour and opacity stay the same.
+    Vertex drawn_[4] = {};
+    RefPtr<SpriteFrame> frame_;
+    // What updateQuad() worked out, in the same order.
     Vec2 corners_[4];
     float u_[4] = {}, v_[4] = {};
-    // The last quad drawn and the transform it was drawn with: drawn again as
-    // it is while the frame, transform, colour and opacity stay the same.
-    Vertex drawn_[4] = {};
-    Affine drawnWith_;
 };
 
 }  // namespace engine
