@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -40,8 +41,10 @@ Kind kindOf(pugi::xml_node element) {
     return Kind::Unknown;
 }
 
-bool isXmlSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+constexpr bool isXmlSpace(char c) {
+    constexpr uint64_t kSpaces = (1ULL << ' ') | (1ULL << '\t') | (1ULL << '\n') | (1ULL << '\r');
+    const auto byte = static_cast<uint8_t>(c);
+    return byte <= ' ' && ((kSpaces >> byte) & 1) != 0;
 }
 
 bool isBlank(std::string_view text) {
@@ -97,6 +100,13 @@ IntegerStatus parseInteger(std::string_view raw, int64_t& out) {
     return IntegerStatus::Ok;
 }
 
+// Integers up to 2^53 and powers of ten up to 10^22 are exact doubles.
+constexpr uint64_t kMaxExactInteger = uint64_t{1} << 53;
+constexpr long kMaxExactPowerOf10 = 22;
+constexpr std::array<double, kMaxExactPowerOf10 + 1> kPowersOf10 = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // The decimal forms Python's float() reads (without '_'), plus nan, inf and infinity in any
 // case. Values beyond the double range become infinity or zero, as there.
 bool parseReal(std::string_view raw, double& out) {
@@ -117,6 +127,8 @@ bool parseReal(std::string_view raw, double& out) {
         size_t digits = 0;
         long firstSignificant = -1;  // index among the digits of the first non-zero one
         long integerDigits = -1;
+        uint64_t mantissa = 0;  // the digits as an integer while they fit in 2^53
+        bool exactMantissa = true;
         while (pos < text.size() && ((text[pos] >= '0' && text[pos] <= '9') || text[pos] == '.')) {
             if (text[pos] == '.') {
                 if (integerDigits >= 0) {
@@ -128,6 +140,8 @@ bool parseReal(std::string_view raw, double& out) {
                     firstSignificant = static_cast<long>(digits);
                 }
                 ++digits;
+                mantissa = mantissa * 10 + static_cast<uint64_t>(text[pos] - '0');
+                exactMantissa &= mantissa <= kMaxExactInteger;
             }
             ++pos;
         }
@@ -157,6 +171,14 @@ bool parseReal(std::string_view raw, double& out) {
         }
         if (pos != text.size()) {
             return false;
+        }
+        // Both factors exact, one rounding: the correctly rounded value, as from_chars gives.
+        const long scale = exponent - (static_cast<long>(digits) - integerDigits);
+        if (exactMantissa && scale >= -kMaxExactPowerOf10 && scale <= kMaxExactPowerOf10) {
+            const auto m = static_cast<double>(mantissa);
+            value = scale < 0 ? m / kPowersOf10[-scale] : m * kPowersOf10[scale];
+            out = negative ? -value : value;
+            return true;
         }
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
                                                   std::chars_format::general);
@@ -568,21 +590,32 @@ class TreeBuilder final {
 class QuickReader final {
   public:
     explicit QuickReader(std::string_view text)
-        : p_(text.data()), end_(text.data() + text.size()) {}
+        : p_(text.data()), end_(text.data() + text.size()), last_(end_) {}
 
     bool read(Value& root) {
         if (std::memchr(p_, '\0', static_cast<size_t>(end_ - p_))) {
             return false;
         }
+        while (last_ > p_ && isXmlSpace(last_[-1])) {
+            --last_;
+        }
+        if (last_ == p_) {
+            return false;
+        }
+        --last_;
         if (!prologue()) {
             return false;
         }
         Kind kind;
-        if (!startTag(kind) || !readValue(kind, 1, root)) {
+        if (!startTag(kind) || !readValue(kind, 1, StoreRoot{root})) {
             return false;
         }
         skipSpace();
-        if (!endTag("plist")) {
+        if (!eat("</plist")) {
+            return false;
+        }
+        skipSpace();
+        if (!eat(">")) {
             return false;
         }
         skipSpace();
@@ -590,9 +623,14 @@ class QuickReader final {
     }
 
   private:
+    // Containers at depths below this remember their size, and the next one at the same depth
+    // reserves as much (up to kMaxReserve): siblings tend to be alike, as frames of a sheet are.
+    static constexpr size_t kHintedDepths = 8;
+    static constexpr uint32_t kMaxReserve = 256;
+
+    size_t left() const { return static_cast<size_t>(end_ - p_); }
     bool at(std::string_view s) const {
-        return static_cast<size_t>(end_ - p_) >= s.size() &&
-               std::memcmp(p_, s.data(), s.size()) == 0;
+        return left() >= s.size() && std::memcmp(p_, s.data(), s.size()) == 0;
     }
     bool eat(std::string_view s) {
         if (!at(s)) {
@@ -601,11 +639,31 @@ class QuickReader final {
         p_ += s.size();
         return true;
     }
+    bool eat(char c) {
+        if (p_ == end_ || *p_ != c) {
+            return false;
+        }
+        ++p_;
+        return true;
+    }
+    bool atEndTag() const { return left() >= 2 && p_[0] == '<' && p_[1] == '/'; }
+    // A run of white space stops at last_ at the latest, so only one after it needs end_.
     void skipSpace() {
-        while (p_ < end_ && isXmlSpace(*p_)) {
+        if (p_ > last_) {
+            p_ = end_;
+            return;
+        }
+        while (kIsSpace[static_cast<uint8_t>(*p_)]) {
             ++p_;
         }
     }
+    static constexpr std::array<bool, 256> kIsSpace = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0; c < 256; ++c) {
+            table[static_cast<size_t>(c)] = isXmlSpace(static_cast<char>(c));
+        }
+        return table;
+    }();
     static bool isNameChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
     // name="value" pairs, each after white space, up to the end of a tag.
@@ -618,7 +676,7 @@ class QuickReader final {
             while (p_ < end_ && isNameChar(*p_)) {
                 ++p_;
             }
-            if (!eat("=") || p_ == end_ || (*p_ != '"' && *p_ != '\'')) {
+            if (!eat('=') || p_ == end_ || (*p_ != '"' && *p_ != '\'')) {
                 return false;
             }
             const char quote = *p_++;
@@ -629,7 +687,7 @@ class QuickReader final {
                 }
                 ++p_;
             }
-            if (!eat(std::string_view(&quote, 1))) {
+            if (!eat(quote)) {
                 return false;
             }
         }
@@ -661,7 +719,7 @@ class QuickReader final {
                     return false;
                 }
             }
-            if (!eat(">")) {
+            if (!eat('>')) {
                 return false;
             }
             skipSpace();
@@ -670,141 +728,252 @@ class QuickReader final {
             return false;
         }
         skipSpace();
-        return eat(">");
+        return eat('>');
     }
 
-    // At '<': a start tag of the vocabulary; `empty_` tells <name/>.
+    // After optional white space, a start tag of the vocabulary; `empty_` tells <name/>.
     bool startTag(Kind& kind) {
         skipSpace();
-        if (!eat("<")) {
+        if (!eat('<')) {
             return false;
         }
-        const char* name = p_;
-        while (p_ < end_ && isNameChar(*p_)) {
-            ++p_;
-        }
-        kind = kindOf(std::string_view(name, static_cast<size_t>(p_ - name)));
-        if (kind == Kind::Unknown) {
-            return false;
-        }
-        skipSpace();
-        empty_ = eat("/");
-        return eat(">");
+        kind = name();
+        return kind != Kind::Unknown && tagEnd();
     }
 
-    static Kind kindOf(std::string_view name) {
-        switch (name.size()) {
-            case 3:
-                return name == "key" ? Kind::Key : Kind::Unknown;
-            case 4:
-                return name == "dict"   ? Kind::Dict
-                       : name == "real" ? Kind::Real
-                       : name == "true" ? Kind::True
-                       : name == "date" ? Kind::Date
-                       : name == "data" ? Kind::Data
-                                        : Kind::Unknown;
-            case 5:
-                return name == "array"   ? Kind::Array
-                       : name == "false" ? Kind::False
-                                         : Kind::Unknown;
-            case 6:
-                return name == "string" ? Kind::String : Kind::Unknown;
-            case 7:
-                return name == "integer" ? Kind::Integer : Kind::Unknown;
+    // After optional white space, a <key> or <key/> start tag.
+    bool keyTag() {
+        skipSpace();
+        return eat('<') && name(Kind::Key) && tagEnd();
+    }
+
+    // After the name of a start tag: optional white space, and '>' or "/>".
+    bool tagEnd() {
+        empty_ = false;
+        if (*p_ == '>') {  // a name is never the last character
+            ++p_;
+            return true;
+        }
+        skipSpace();
+        empty_ = eat('/');
+        return eat('>');
+    }
+
+    // At "</": the end tag of kind, with optional white space before the '>'.
+    bool endTag(Kind kind) {
+        if (!atEndTag()) {
+            return false;
+        }
+        p_ += 2;
+        if (!name(kind)) {
+            return false;
+        }
+        if (*p_ == '>') {
+            ++p_;
+            return true;
+        }
+        skipSpace();
+        return eat('>');
+    }
+
+    // The element name of the vocabulary at p_, when a character other than a letter follows
+    // it; moves past the name. Unknown for any other name.
+    Kind name() {
+        if (left() < 4) {
+            return Kind::Unknown;
+        }
+        Kind kind = Kind::Unknown;
+        switch (p_[0]) {
+            case 'k':
+                kind = Kind::Key;
+                break;
+            case 's':
+                kind = Kind::String;
+                break;
+            case 'i':
+                kind = Kind::Integer;
+                break;
+            case 'r':
+                kind = Kind::Real;
+                break;
+            case 't':
+                kind = Kind::True;
+                break;
+            case 'f':
+                kind = Kind::False;
+                break;
+            case 'a':
+                kind = Kind::Array;
+                break;
+            case 'd':
+                kind = p_[1] == 'i' ? Kind::Dict : p_[3] == 'e' ? Kind::Date : Kind::Data;
+                break;
             default:
                 return Kind::Unknown;
         }
+        return name(kind) ? kind : Kind::Unknown;
     }
 
-    static std::string_view nameOf(Kind kind) {
+    // Whether the name of kind, followed by a character other than a letter, is at p_; moves
+    // past the name when it is.
+    bool name(Kind kind) {
         switch (kind) {
             case Kind::Dict:
-                return "dict";
+                return name("dict");
             case Kind::Array:
-                return "array";
+                return name("array");
             case Kind::String:
-                return "string";
+                return name("string");
             case Kind::Integer:
-                return "integer";
+                return name("integer");
             case Kind::Real:
-                return "real";
+                return name("real");
             case Kind::True:
-                return "true";
+                return name("true");
             case Kind::False:
-                return "false";
+                return name("false");
             case Kind::Date:
-                return "date";
+                return name("date");
             case Kind::Data:
-                return "data";
+                return name("data");
             case Kind::Key:
-                return "key";
+                return name("key");
             case Kind::Unknown:
                 break;
         }
-        return {};
+        return false;
     }
 
-    // </name> with optional white space before the '>'.
-    bool endTag(std::string_view name) {
-        if (!eat("</") || !eat(name)) {
+    template <size_t N>
+    bool name(const char (&text)[N]) {
+        constexpr size_t kLength = N - 1;
+        if (left() <= kLength || std::memcmp(p_, text, kLength) != 0 || isNameChar(p_[kLength])) {
             return false;
         }
-        skipSpace();
-        return eat(">");
+        p_ += kLength;
+        return true;
     }
 
-    // The text of an element that holds nothing else, decoded and checked, and its end tag.
-    bool text(Kind kind, std::string& out) {
+    // Bit 7 of each byte of x (read in memory order from the low byte) set where that byte is
+    // '<', '&', a control character, DEL or not ASCII.
+    static uint64_t specialBytes(uint64_t x) {
+        constexpr uint64_t kOnes = 0x0101010101010101;
+        constexpr uint64_t kLow7 = kOnes * 0x7F;
+        const uint64_t y = x & kLow7;  // each byte now below 0x80, so no sum below carries
+        const uint64_t notControl = y + kOnes * (0x80 - 0x20);
+        const uint64_t isDelete = y + kOnes;
+        const uint64_t notAmpersand = (y ^ (kOnes * '&')) + kLow7;
+        const uint64_t notLess = (y ^ (kOnes * '<')) + kLow7;
+        return (x | ~notControl | isDelete | ~notAmpersand | ~notLess) & (kOnes * 0x80);
+    }
+
+    static bool isSpecial(char c) {
+        const auto byte = static_cast<uint8_t>(c);
+        return byte < 0x20 || byte >= 0x7F || c == '&' || c == '<';
+    }
+
+    // Moves p_ to the next '<'. Sets reference when the text passed holds '&', and clears
+    // plain when it holds a byte other than printable ASCII, tab and line feed. Fails at a
+    // carriage return (line ends are normalised by the full reader) and when no '<' follows.
+    bool scanText(bool& plain, bool& reference) {
+        for (;;) {
+            uint64_t special = 0;
+            while (left() >= 8) {
+                uint64_t block;
+                std::memcpy(&block, p_, 8);
+                if constexpr (std::endian::native == std::endian::big) {
+                    block = __builtin_bswap64(block);
+                }
+                special = specialBytes(block);
+                if (special != 0) {
+                    break;
+                }
+                p_ += 8;
+            }
+            if (special != 0) {
+                p_ += std::countr_zero(special) / 8;
+            } else {
+                while (p_ < end_ && !isSpecial(*p_)) {
+                    ++p_;
+                }
+                if (p_ == end_) {
+                    return false;
+                }
+            }
+            const char c = *p_;
+            if (c == '<') {
+                return true;
+            }
+            if (c == '&') {
+                reference = true;
+            } else if (c == '\r') {
+                return false;
+            } else if (c != '\t' && c != '\n') {
+                plain = false;
+            }
+            ++p_;
+        }
+    }
+
+    // The text of an element that holds nothing else, checked, and its end tag. The view is
+    // into the input, or into decoded when the text holds references.
+    bool text(Kind kind, std::string& decoded, std::string_view& out) {
         if (empty_) {
-            out.clear();
+            out = {};
             return true;
         }
         const char* start = p_;
-        const char* lt =
-            static_cast<const char*>(std::memchr(p_, '<', static_cast<size_t>(end_ - p_)));
-        if (!lt) {
-            return false;
-        }
-        const std::string_view raw(start, static_cast<size_t>(lt - start));
-        p_ = lt;
-        if (!endTag(nameOf(kind))) {
-            return false;
-        }
         bool plain = true;  // printable ASCII, tab and line feed only
         bool reference = false;
-        for (const char c : raw) {
-            const auto byte = static_cast<uint8_t>(c);
-            plain &= (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\n';
-            reference |= c == '&';
-            if (c == '\r') {
-                return false;  // line ends are normalised by the full reader
-            }
-        }
-        std::string problem;
-        if (!reference) {
-            out.assign(raw);
-        } else if (out.clear(), !XmlText::appendDecoded(raw, out, problem)) {
+        if (!scanText(plain, reference)) {
             return false;
         }
-        return (plain && !reference) || XmlText::isCarriable(out, problem);
+        out = std::string_view(start, static_cast<size_t>(p_ - start));
+        if (!endTag(kind)) {
+            return false;
+        }
+        std::string problem;
+        if (reference) {
+            decoded.clear();
+            if (!XmlText::appendDecoded(out, decoded, problem)) {
+                return false;
+            }
+            out = decoded;
+            plain = false;
+        }
+        return plain || XmlText::isCarriable(out, problem);
     }
 
-    // The value of the element whose start tag was just read.
-    bool readValue(Kind kind, size_t depth, Value& out) {
+    // Reads the value of the element whose start tag was just read and hands store the
+    // arguments that make it, so that it is made in place.
+    template <class Store>
+    bool readValue(Kind kind, size_t depth, const Store& store) {
         switch (kind) {
-            case Kind::Dict:
-            case Kind::Array:
-                return depth <= PlistReader::kMaxDepth &&
-                       (kind == Kind::Dict ? readDict(depth, out) : readArray(depth, out));
+            case Kind::Dict: {
+                ValueDict dict;
+                if (depth > PlistReader::kMaxDepth || !readDict(depth, dict)) {
+                    return false;
+                }
+                store(std::move(dict));
+                return true;
+            }
+            case Kind::Array: {
+                ValueArray array;
+                if (depth > PlistReader::kMaxDepth || !readArray(depth, array)) {
+                    return false;
+                }
+                store(std::move(array));
+                return true;
+            }
             case Kind::True:
             case Kind::False: {
                 if (!empty_) {
                     skipSpace();
-                    if (!endTag(nameOf(kind))) {
+                    if (!endTag(kind)) {
                         return false;
                     }
                 }
-                out = Value(kind == Kind::True);
+                store(kind == Kind::True);
                 return true;
             }
             case Kind::Key:
@@ -813,20 +982,20 @@ class QuickReader final {
             default:
                 break;
         }
-        std::string raw;
-        if (!text(kind, raw)) {
+        std::string_view raw;
+        if (!text(kind, decoded_, raw)) {
             return false;
         }
         switch (kind) {
             case Kind::String:
-                out = Value(std::move(raw));
+                store(raw);
                 return true;
             case Kind::Integer: {
                 int64_t integer = 0;
                 if (parseInteger(raw, integer) != IntegerStatus::Ok) {
                     return false;
                 }
-                out = Value(integer);
+                store(integer);
                 return true;
             }
             case Kind::Real: {
@@ -834,7 +1003,7 @@ class QuickReader final {
                 if (!parseReal(raw, real)) {
                     return false;
                 }
-                out = Value(real);
+                store(real);
                 return true;
             }
             case Kind::Date: {
@@ -842,7 +1011,7 @@ class QuickReader final {
                 if (!date) {
                     return false;
                 }
-                out = std::move(*date);
+                store(std::move(*date));
                 return true;
             }
             case Kind::Data: {
@@ -851,7 +1020,7 @@ class QuickReader final {
                 if (!decodeBase64(raw, bytes, problem)) {
                     return false;
                 }
-                out = Value(std::move(bytes));
+                store(std::move(bytes));
                 return true;
             }
             default:
@@ -859,54 +1028,80 @@ class QuickReader final {
         }
     }
 
-    bool readDict(size_t depth, Value& out) {
-        ValueDict dict;
-        if (!empty_) {
-            std::string key;
-            for (skipSpace(); !at("</"); skipSpace()) {
-                Kind kind;
-                if (!startTag(kind) || kind != Kind::Key || !text(Kind::Key, key) ||
-                    !startTag(kind)) {
-                    return false;
-                }
-                Value value;
-                if (!readValue(kind, depth + 1, value)) {
-                    return false;
-                }
-                dict.set(key, std::move(value));
-            }
-            if (!endTag("dict")) {
+    // Stores that make a value in place: under a dictionary's key, at an array's end, or as
+    // the root.
+    struct StoreEntry {
+        ValueDict& dict;
+        const std::string_view& key;
+        template <class... Args>
+        void operator()(Args&&... args) const {
+            // A later duplicate replaces the value in place, as ValueDict::set does.
+            dict.emplace(key, std::forward<Args>(args)...);
+        }
+    };
+    struct StoreItem {
+        ValueArray& array;
+        template <class... Args>
+        void operator()(Args&&... args) const {
+            array.emplace_back(std::forward<Args>(args)...);
+        }
+    };
+    struct StoreRoot {
+        Value& root;
+        template <class... Args>
+        void operator()(Args&&... args) const {
+            root = Value(std::forward<Args>(args)...);
+        }
+    };
+
+    bool readDict(size_t depth, ValueDict& dict) {
+        if (empty_) {
+            return true;
+        }
+        dict.reserve(reserveFor(depth));
+        std::string_view key;
+        const StoreEntry store{dict, key};
+        for (skipSpace(); !atEndTag(); skipSpace()) {
+            Kind kind;
+            if (!keyTag() || !text(Kind::Key, decodedKey_, key) || !startTag(kind) ||
+                !readValue(kind, depth + 1, store)) {
                 return false;
             }
         }
-        out = Value(std::move(dict));
-        return true;
+        remember(depth, dict.size());
+        return endTag(Kind::Dict);
     }
 
-    bool readArray(size_t depth, Value& out) {
-        ValueArray array;
-        if (!empty_) {
-            for (skipSpace(); !at("</"); skipSpace()) {
-                Kind kind;
-                if (!startTag(kind)) {
-                    return false;
-                }
-                array.emplace_back();
-                if (!readValue(kind, depth + 1, array.back())) {
-                    return false;
-                }
-            }
-            if (!endTag("array")) {
+    bool readArray(size_t depth, ValueArray& array) {
+        if (empty_) {
+            return true;
+        }
+        array.reserve(reserveFor(depth));
+        const StoreItem store{array};
+        for (skipSpace(); !atEndTag(); skipSpace()) {
+            Kind kind;
+            if (!startTag(kind) || !readValue(kind, depth + 1, store)) {
                 return false;
             }
         }
-        out = Value(std::move(array));
-        return true;
+        remember(depth, array.size());
+        return endTag(Kind::Array);
+    }
+
+    size_t reserveFor(size_t depth) const { return depth < kHintedDepths ? sizes_[depth] : 0; }
+    void remember(size_t depth, size_t size) {
+        if (depth < kHintedDepths) {
+            sizes_[depth] = static_cast<uint32_t>(std::min<size_t>(size, kMaxReserve));
+        }
     }
 
     const char* p_;
     const char* end_;
-    bool empty_ = false;  // the last start tag read was <name/>
+    const char* last_;        // the last byte that is not white space, once read() has found it
+    bool empty_ = false;      // the last start tag read was <name/>
+    std::string decoded_;     // a value's text with its references decoded
+    std::string decodedKey_;  // the same for a key, which outlives its value's text
+    std::array<uint32_t, kHintedDepths> sizes_{};
 };
 
 }  // namespace

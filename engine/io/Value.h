@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -29,8 +30,8 @@ public:
     requires(!std::is_same_v<T, bool>) Value(T value) : data_(static_cast<int64_t>(value)) {}
     Value(double value) : data_(value) {}
     Value(std::string value) : data_(std::move(value)) {}
-    Value(std::string_view value) : data_(std::string(value)) {}
-    Value(const char* value) : data_(std::string(value ? value : "")) {}
+    Value(std::string_view value) : data_(std::in_place_type<std::string>, value) {}
+    Value(const char* value) : data_(std::in_place_type<std::string>, value ? value : "") {}
     Value(ValueData value) : data_(std::move(value)) {}
     Value(ValueArray value) : data_(std::move(value)) {}
     Value(ValueDict value) : data_(std::move(value)) {}
@@ -86,5 +87,17 @@ private:
                  ValueDict>
         data_;
 };
+
+template <class... Args>
+Value& ValueDict::emplace(std::string_view key, Args&&... args) {
+    const size_t index = indexOf(key);
+    if (index < entries_.size()) {
+        return entries_[index].second = Value(std::forward<Args>(args)...);
+    }
+    entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
+                          std::forward_as_tuple(std::forward<Args>(args)...));
+    indexLastEntry();
+    return entries_.back().second;
+}
 
 }  // namespace engine

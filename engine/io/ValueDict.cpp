@@ -22,14 +22,18 @@ ValueDict& ValueDict::operator=(ValueDict&& other) noexcept = default;
 ValueDict::~ValueDict() = default;
 
 size_t ValueDict::indexOf(std::string_view key) const {
-    if (slots_.empty()) {
-        for (size_t i = 0; i < entries_.size(); ++i) {
-            if (entries_[i].first == key) {
-                return i;
-            }
-        }
-        return entries_.size();
+    if (!slots_.empty()) {
+        return indexedIndexOf(key);
     }
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].first == key) {
+            return i;
+        }
+    }
+    return entries_.size();
+}
+
+size_t ValueDict::indexedIndexOf(std::string_view key) const {
     const size_t mask = slots_.size() - 1;
     for (size_t slot = hashKey(key) & mask;; slot = (slot + 1) & mask) {
         const uint32_t index = slots_[slot];
@@ -53,12 +57,10 @@ Value* ValueDict::find(std::string_view key) {
 }
 
 Value& ValueDict::set(std::string_view key, Value value) {
-    const size_t index = indexOf(key);
-    if (index < entries_.size()) {
-        entries_[index].second = std::move(value);
-        return entries_[index].second;
-    }
-    entries_.emplace_back(std::string(key), std::move(value));
+    return emplace(key, std::move(value));
+}
+
+void ValueDict::indexLastEntry() {
     const size_t count = entries_.size();
     if (count >= kIndexThreshold) {
         // Keep the table at most half full.
@@ -68,7 +70,6 @@ Value& ValueDict::set(std::string_view key, Value value) {
             insertIntoIndex(static_cast<uint32_t>(count - 1));
         }
     }
-    return entries_.back().second;
 }
 
 bool ValueDict::contains(std::string_view key) const {

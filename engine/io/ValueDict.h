@@ -36,6 +36,10 @@ public:
 
     // Stores value under key and returns the stored value.
     Value& set(std::string_view key, Value value);
+    // Stores Value(args...) under key, made in place, and returns the stored value.
+    // (Defined in Value.h, where Value is complete.)
+    template <class... Args>
+    Value& emplace(std::string_view key, Args&&... args);
 
     size_t size() const;
     bool empty() const;
@@ -56,7 +60,12 @@ public:
 private:
     static constexpr uint32_t kEmptySlot = UINT32_MAX;
 
+    // The index of key's entry, or size() when the key is absent: by a scan below the
+    // threshold, through the hash index (indexedIndexOf) from it on.
     size_t indexOf(std::string_view key) const;
+    size_t indexedIndexOf(std::string_view key) const;
+    // Indexes the entry just appended, once there are kIndexThreshold entries.
+    void indexLastEntry();
     void rebuildIndex(size_t slotCount);
     void insertIntoIndex(uint32_t entryIndex);
 

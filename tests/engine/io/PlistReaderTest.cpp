@@ -115,6 +115,37 @@ TEST(PlistReaderTest, StringsKeepWhitespaceAndDecodeEntitiesAndCData) {
     // Keys follow the same rules.
     const Value root = parseValue("<dict><key> a &amp; b </key><true/></dict>");
     EXPECT_EQ(root.asDictionary().keys(), std::vector<std::string>{" a & b "});
+    // A decoded key outlives the decoded text of its value.
+    const Value both = parseValue(
+        "<dict><key>a&amp;b</key><string>c&lt;d</string>"
+        "<key>long key &gt; eight bytes</key><integer>&#49;2</integer></dict>");
+    ValueDict expected;
+    expected.set("a&b", "c<d");
+    expected.set("long key > eight bytes", 12);
+    EXPECT_EQ(both, Value(expected));
+}
+
+TEST(PlistReaderTest, TagsMayEndAfterWhitespaceAndNamesMustMatchWhole) {
+    EXPECT_EQ(parseValue("<dict ><key >k</key ><string >v</string\n></dict\t>"),
+              parseValue("<dict><key>k</key><string>v</string></dict>"));
+    EXPECT_EQ(parseValue("<array><true /><false\n/><true> </true></array>"),
+              Value(ValueArray{true, false, true}));
+    for (const char* body :
+         {"<string>v</strings>", "<string>v</strin>", "<strings>v</strings>",
+          "<dict><keys>k</keys><true/></dict>", "<date>2024-01-31T12:00:00Z</data>"}) {
+        EXPECT_FALSE(parse(document(body)).ok()) << body;
+    }
+}
+
+TEST(PlistReaderTest, TextIsCheckedPastItsFirstEightBytes) {
+    EXPECT_EQ(parseValue("<string>abcdefghijklmno\xC3\xA9</string>"),
+              Value("abcdefghijklmno\xC3\xA9"));
+    EXPECT_EQ(parseValue("<string>abcdefghij&amp;klmnopq</string>"), Value("abcdefghij&klmnopq"));
+    for (const char* body :
+         {"<string>abcdefghijk\x01</string>", "<dict><key>abcdefghijk\x1F</key><true/></dict>",
+          "<string>abcdefghijklmno\xFF</string>"}) {
+        EXPECT_FALSE(parse(document(body)).ok()) << body;
+    }
 }
 
 TEST(PlistReaderTest, ReadsIntegersAsPlistlibDoes) {
@@ -157,6 +188,11 @@ TEST(PlistReaderTest, ReadsRealsAsPlistlibDoes) {
         {" 1.25 ", 1.25},
         {"4.9e-324", 4.9e-324},
         {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"9007199254740993", 9007199254740992.0},
+        {"0.30000000000000004", 0.30000000000000004},
+        {"1e22", 1e22},
+        {"1e23", 1e23},
+        {"123456789e-30", 123456789e-30},
         {"1e400", kInf},
         {"-1e400", -kInf},
         {"1e-400", 0.0},

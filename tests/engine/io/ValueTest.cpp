@@ -202,6 +202,17 @@ TEST(ValueDictTest, LookupsStayRightAcrossTheIndexThreshold) {
     }
 }
 
+TEST(ValueDictTest, EmplaceMakesTheValueInPlaceAndADuplicateKeepsItsPlace) {
+    ValueDict dict;
+    EXPECT_EQ(dict.emplace("text", std::string_view("made")), Value("made"));
+    dict.emplace("list", ValueArray{1, 2});
+    dict.emplace("null");
+    EXPECT_EQ(dict.emplace("text", 7), Value(7));
+    EXPECT_EQ(dict.keys(), (std::vector<std::string>{"text", "list", "null"}));
+    EXPECT_EQ(*dict.find("list"), Value(ValueArray{1, 2}));
+    EXPECT_TRUE(dict.find("null")->isNull());
+}
+
 TEST(ValueDictTest, ACopyIsIndependentAndMutableFindChangesInPlace) {
     ValueDict original;
     for (int i = 0; i < 20; ++i) {
