@@ -19,6 +19,8 @@ protected:
     bool shows(TransitionCanvas::Picture picture, float progress) const override {
         return picture == TransitionCanvas::Picture::Outgoing || progress > 0;
     }
+    // The whole tiles, overlapping, copy the outgoing scene pixel for pixel.
+    bool showsOutgoingAsItIs(float progress) const override { return progress <= 0; }
 
 private:
     TileFadeTransition() = default;

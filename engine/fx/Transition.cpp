@@ -168,18 +168,33 @@ void Transition::drawInto(RenderTarget* target, Scene* scene, RenderQueue& queue
     currentTarget = enclosing;
 }
 
+void Transition::drawOutgoingAsItIs(RenderQueue& queue, const Affine& transform) {
+    RenderDevice& device = queue.device();
+    device.setTarget(currentTarget);
+    device.clear(kBackdrop);
+    // Inside the design area, as a composed frame is.
+    queue.pushClip(transform.apply(Rect(Vec2(), Stage::instance()->windowSize())));
+    outgoing_->visit(queue, transform);
+    queue.popClip();
+    queue.flush();
+}
+
 void Transition::visit(RenderQueue& queue, const Affine& parentTransform) {
     View* view = Stage::instance()->view();
     if (!isVisible() || !view) {
         return;
     }
     queue.flush();
+    const float at = progress();
+    if (outgoing_ && showsOutgoingAsItIs(at)) {
+        drawOutgoingAsItIs(queue, parentTransform);
+        return;
+    }
     const Size pixels = view->frameSize();
     if (!prepareTargets(pixels)) {
         incoming_->visit(queue, parentTransform);
         return;
     }
-    const float at = progress();
     // A picture the frame does not show costs nothing: its scene is not drawn at all.
     const bool outgoingShown = outgoing_ && shows(TransitionCanvas::Picture::Outgoing, at);
     const bool incomingShown = shows(TransitionCanvas::Picture::Incoming, at);

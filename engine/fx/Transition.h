@@ -51,6 +51,9 @@ protected:
     // not shown is not drawn (its scene is not visited and the canvas has
     // none); effects that cover one picture wholly at some point say so here.
     virtual bool shows(TransitionCanvas::Picture picture, float progress) const { return true; }
+    // Whether the frame at `progress` is the outgoing scene as it stands, whole, unmoved and
+    // untinted. Such a frame is drawn straight from the scene, without render targets.
+    virtual bool showsOutgoingAsItIs(float progress) const { return false; }
 
     // Second-phase construction shared by the subclasses' factories.
     template <class T>
@@ -67,6 +70,7 @@ private:
     void finish();
     bool prepareTargets(Size pixelSize);
     void drawInto(RenderTarget* target, Scene* scene, RenderQueue& queue, const Affine& transform);
+    void drawOutgoingAsItIs(RenderQueue& queue, const Affine& transform);
 
     RefPtr<Scene> incoming_;
     RefPtr<Scene> outgoing_;

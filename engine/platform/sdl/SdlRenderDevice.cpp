@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "engine/platform/sdl/PngDecoder.h"
 #include "engine/render/PictureHeader.h"
 
 namespace engine {
@@ -132,10 +134,10 @@ Size SdlRenderDevice::outputSize() const {
     return Size(static_cast<float>(w), static_cast<float>(h));
 }
 
-SDL_Texture* SdlRenderDevice::convertedTexture(const void* pixels, int pitch, uint32_t format,
-                                               int width, int height) {
+SDL_Texture* SdlRenderDevice::filledTexture(int width, int height,
+                                            const std::function<bool(void*, int)>& fill) {
     // A streaming texture of the software renderer is its pixels themselves: the picture is
-    // converted straight into it, in one pass.
+    // written straight into it, in one pass.
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, ownFormat_, SDL_TEXTUREACCESS_STREAMING, width, height);
     void* out = nullptr;
@@ -145,14 +147,39 @@ SDL_Texture* SdlRenderDevice::convertedTexture(const void* pixels, int pitch, ui
             SDL_DestroyTexture(texture);
         return nullptr;
     }
-    const bool converted =
-        copyPixels(width, height, format, pixels, pitch, ownFormat_, out, outPitch);
+    const bool filled = fill(out, outPitch);
     SDL_UnlockTexture(texture);
-    if (!converted) {
+    if (!filled) {
         SDL_DestroyTexture(texture);
         return nullptr;
     }
     return texture;
+}
+
+SDL_Texture* SdlRenderDevice::convertedTexture(const void* pixels, int pitch, uint32_t format,
+                                               int width, int height) {
+    return filledTexture(width, height, [&](void* out, int outPitch) {
+        return copyPixels(width, height, format, pixels, pitch, ownFormat_, out, outPitch);
+    });
+}
+
+std::unique_ptr<DeviceTexture> SdlRenderDevice::decodedPngTexture(std::span<const uint8_t> bytes) {
+    PngDecoder png(bytes);
+    if (!ownFormat_ || !png.readHeader())
+        return nullptr;
+    const uint32_t format = png.hasAlpha() ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
+    const int width = png.width();
+    SDL_Texture* texture = filledTexture(width, png.height(), [&](void* out, int pitch) {
+        bool converted = true;
+        const bool decoded = png.decodeRows([&](int y, const uint8_t* row) {
+            converted =
+                converted &&
+                copyPixels(width, 1, format, row, width * 4, ownFormat_,
+                           static_cast<uint8_t*>(out) + static_cast<size_t>(y) * pitch, pitch);
+        });
+        return decoded && converted;
+    });
+    return texture ? std::make_unique<SdlTexture>(texture, !png.hasAlpha()) : nullptr;
 }
 
 std::unique_ptr<DeviceTexture> SdlRenderDevice::createTexture(const Image& image) {
@@ -190,6 +217,12 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::decodeTexture(std::span<const ui
     if (!header->complete) {
         if (error) *error = "the picture is cut short (its end mark is missing)";
         return nullptr;
+    }
+    // The common PNG pictures go straight into their texture; anything else, and any picture
+    // that fails there, is decoded by SDL_image (which also words the errors).
+    if (header->format == PictureHeader::Format::Png) {
+        if (auto texture = decodedPngTexture(bytes))
+            return texture;
     }
     // The format's own decoder: SDL_image's general loader would guess the format again from
     // the bytes and might take them for another one.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/render/RenderDevice.h"
 
@@ -35,6 +36,12 @@ private:
     // A texture of ownFormat_ holding `pixels` of `format`; null on failure.
     SDL_Texture* convertedTexture(const void* pixels, int pitch, uint32_t format, int width,
                                   int height);
+    // A texture of ownFormat_ whose locked pixels `fill` writes (pixels, pitch); null when it
+    // cannot be made or `fill` fails.
+    SDL_Texture* filledTexture(int width, int height, const std::function<bool(void*, int)>& fill);
+    // For the software renderer, a common PNG picture decoded into a texture of ownFormat_
+    // row by row; null for any other picture or renderer, or on failure.
+    std::unique_ptr<DeviceTexture> decodedPngTexture(std::span<const uint8_t> bytes);
 
     SDL_Renderer* renderer_;
     // The software renderer's own pixel format, in which its textures are made; 0 for a GPU.
