@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <filesystem>
+#include <string>
 
+#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/XmlText.h"
 #include "Item.h"
@@ -102,5 +104,11 @@ bool ItemLayoutExport::write(const std::string& layoutFile, const std::string& t
     const std::string path = targetPath(layoutFile, problem);
     if (path.empty())
         return false;
+    // A save killed before its rename left its temporary file beside the layout; the layout
+    // itself is whole.
+    if (const size_t removed = engine::FileUtils::removeLeftoverTemporaries(path)) {
+        engine::Log::write("LevelEditor: removed " + std::to_string(removed) +
+                           " temporary file(s) an interrupted save left beside " + path);
+    }
     return engine::FileUtils::writeFileAtomically(path, text, problem);
 }

@@ -4,9 +4,7 @@
 
 #include <signal.h>
 #include <sys/mount.h>
-#include <sys/ptrace.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +21,7 @@
 #include "engine/io/PlistReader.h"
 #include "engine/io/Value.h"
 #include "tests/engine/io/IoTestSupport.h"
+#include "tests/support/SyscallKill.h"
 
 namespace {
 
@@ -90,82 +89,16 @@ public:
     std::string path;
 };
 
-// How a traced run of the write ended.
-struct TracedRun {
-    bool ok = false;      // the tracing itself worked
-    std::string problem;  // why not
-    size_t stops = 0;     // system-call stops passed (two per call: entry and exit)
-    bool killed = false;  // killed at the stop asked for, before the write was done
-};
-
-// Forks a child that writes "c" into the loaded store, stopping it at every entry to and exit
-// from a system call; kills it with SIGKILL on reaching stop `killAt` (never when it is
-// SIZE_MAX).
-TracedRun traceTheWrite(size_t killAt) {
-    TracedRun run;
-    const pid_t child = ::fork();
-    if (child < 0) {
-        run.problem = std::string("fork failed: ") + std::strerror(errno);
-        return run;
-    }
-    if (child == 0) {
-        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
-            ::_exit(3);
-        ::raise(SIGSTOP);
+// Writes "c" into the loaded store in a traced child killed at stop `killAt`.
+testsupport::TracedRun traceTheWrite(size_t killAt) {
+    return testsupport::runKilledAtStop(killAt, [] {
         KeyValueStore::instance().setInteger("c", 3);
-        ::_exit(KeyValueStore::instance().getInteger("c") == 3 ? 0 : 4);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
-        run.problem = "the child did not stop for the tracer";
-        return run;
-    }
-    if (::ptrace(PTRACE_SETOPTIONS, child, nullptr,
-                 reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL)) != 0) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-        run.problem = std::string("ptrace is not allowed here: ") + std::strerror(errno);
-        return run;
-    }
-    int pending = 0;  // a signal to hand on to the child
-    while (true) {
-        if (::ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(intptr_t{pending})) !=
-            0) {
-            run.problem = std::string("PTRACE_SYSCALL failed: ") + std::strerror(errno);
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return run;
-        }
-        pending = 0;
-        if (::waitpid(child, &status, 0) != child) {
-            run.problem = "lost the child";
-            return run;
-        }
-        if (WIFEXITED(status)) {
-            run.ok = WEXITSTATUS(status) == 0;
-            if (!run.ok)
-                run.problem = "the child failed with " + std::to_string(WEXITSTATUS(status));
-            return run;
-        }
-        if (WIFSIGNALED(status)) {
-            run.problem = "the child died of signal " + std::to_string(WTERMSIG(status));
-            return run;
-        }
-        if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
-            if (run.stops++ == killAt) {
-                ::kill(child, SIGKILL);
-                ::waitpid(child, &status, 0);
-                run.ok = run.killed = true;
-                return run;
-            }
-        } else {
-            pending = WSTOPSIG(status);
-        }
-    }
+        return KeyValueStore::instance().getInteger("c") == 3 ? 0 : 4;
+    });
 }
 
 TEST_F(StoreCrashTest, AWriteKilledAtAnyStepLeavesTheOldOrTheNewFileWhole) {
-    const TracedRun whole = traceTheWrite(SIZE_MAX);
+    const testsupport::TracedRun whole = traceTheWrite(SIZE_MAX);
     if (!whole.ok && whole.problem.rfind("ptrace is not allowed", 0) == 0)
         GTEST_SKIP() << whole.problem;
     ASSERT_TRUE(whole.ok) << whole.problem;
@@ -176,7 +109,7 @@ TEST_F(StoreCrashTest, AWriteKilledAtAnyStepLeavesTheOldOrTheNewFileWhole) {
     size_t steps = 0, olds = 0, news = 0, leftoverRuns = 0;
     for (size_t step = 0; step < 10 * whole.stops; ++step) {
         writeOldStore();
-        const TracedRun run = traceTheWrite(step);
+        const testsupport::TracedRun run = traceTheWrite(step);
         ASSERT_TRUE(run.ok) << "step " << step << ": " << run.problem;
         const std::string stored = whatIsStored();
         ASSERT_TRUE(stored == "old" || stored == "new")
