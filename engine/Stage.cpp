@@ -181,7 +181,7 @@ void Stage::draw() {
     if (running_) {
         if (!queue_ || &queue_->device() != &device)
             queue_ = std::make_unique<RenderQueue>(device);
-        queue_->resetStats();
+        queue_->beginFrame();
         running_->visit(*queue_, view_->designToPixels());
         queue_->flush();
     }

@@ -6,38 +6,46 @@
 
 namespace engine {
 
-void RenderQueue::addQuadAfterFlushOrGrowth(const DeviceTexture* texture, BlendMode blend,
-                                            const Vertex corners[4]) {
-    std::memcpy(appendQuad(texture, blend), corners, 4 * sizeof(Vertex));
+void RenderQueue::makeRoom(const DeviceTexture* texture, BlendMode blend) {
+    if (texture != texture_ || blend != blend_) {
+        flush();
+        texture_ = texture;
+        blend_ = blend;
+    }
+    if (next_ < capacity_)
+        return;
+    capacity_ = std::max<size_t>(64, capacity_ * 2);
+    vertices_.resize(capacity_ * 4);
+    stamps_.resize(capacity_ + 1, kNoStamp);
 }
 
-void RenderQueue::startBatch(const DeviceTexture* texture, BlendMode blend) {
-    flush();
-    texture_ = texture;
-    blend_ = blend;
-}
-
-void RenderQueue::grow() {
-    vertices_.resize(std::max<size_t>(256, vertices_.size() * 2));
-    capacity_ = vertices_.size();
+void RenderQueue::addMovedQuad(const KeptQuad& quad) {
+    makeRoom(quad.texture, quad.blend);
+    // After a change of batch the quad may well be in its place still.
+    if (stamps_[next_] != quad.stamp_) {
+        std::memcpy(vertices_.data() + 4 * next_, quad.corners_, sizeof quad.corners_);
+        stamps_[next_] = quad.stamp_;
+    }
+    ++next_;
 }
 
 void RenderQueue::flush() {
-    if (used_ == 0) {
+    const size_t quads = next_ - batchStart_;
+    if (quads == 0)
         return;
-    }
     // Every batch is a run of quads, so its indices are the first ones of one
     // growing list: quad k is {4k, 4k+1, 4k+2, 4k+1, 4k+3, 4k+2}.
-    const size_t quads = used_ / 4;
     for (size_t k = indices_.size() / 6; k < quads; ++k) {
         const int base = static_cast<int>(k * 4);
         for (int corner : {0, 1, 2, 1, 3, 2})
             indices_.push_back(base + corner);
     }
-    device_.drawTriangles(texture_, blend_, std::span<const Vertex>(vertices_.data(), used_),
+    device_.drawTriangles(texture_, blend_,
+                          std::span<const Vertex>(vertices_.data() + 4 * batchStart_, 4 * quads),
                           std::span<const int>(indices_.data(), quads * 6));
     ++drawCalls_;
-    used_ = 0;
+    quads_ += static_cast<int>(quads);
+    batchStart_ = next_ = framed_ ? next_ : 0;
 }
 
 void RenderQueue::pushClip(const Rect& pixelRect) {

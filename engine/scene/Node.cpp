@@ -15,12 +15,6 @@
 namespace engine {
 namespace {
 unsigned nextOrderOfArrival = 1;
-
-// Bit for bit, so that a transform is worked out again whenever its inputs
-// differ in any way (and a NaN does not make it differ from itself).
-bool sameTransform(const Affine& l, const Affine& r) {
-    return std::memcmp(&l, &r, sizeof(Affine)) == 0;
-}
 }  // namespace
 
 Node::Node() = default;
@@ -31,6 +25,7 @@ Node::~Node() {
     stage->eventDispatcher().removeListenersFor(this);
     for (Node* child : children_) {
         child->parent_ = nullptr;
+        child->parentCascades_ = false;
         child->release();
     }
 }
@@ -99,12 +94,18 @@ bool Node::isVisibleWithAncestors() const {
 }
 
 uint8_t Node::cascadedOpacity() const {
-    unsigned value = opacity_;
+    unsigned value = colorAndOpacity_.a;
     for (const Node* p = parent_; p; p = p->parent_) {
         if (!p->cascadeOpacity_) break;
-        value = value * p->opacity_ / 255;
+        value = value * p->colorAndOpacity_.a / 255;
     }
     return static_cast<uint8_t>(value);
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    cascadeOpacity_ = enabled;
+    for (Node* child : children_)
+        child->parentCascades_ = enabled;
 }
 
 void Node::setLocalZOrder(int z) {
@@ -136,6 +137,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     }
     child->retain();
     child->parent_ = this;
+    child->parentCascades_ = cascadeOpacity_;
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextOrderOfArrival++;
     children_.push_back(child);
@@ -163,6 +165,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (it != children_.end()) {
         children_.erase(it);
         child->parent_ = nullptr;
+        child->parentCascades_ = false;
         child->release();
     }
 }
@@ -361,8 +364,7 @@ void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
 void Node::visit(RenderQueue& queue, const Affine& parentTransform) {
     if (!visible_) return;
     // A node without children whose transform stands: straight to draw().
-    if (!worldDirty_ && children_.empty() && sameTransform(parentTransform, visitedUnder_)) {
-        worldChanged_ = false;
+    if (standsStillUnder(parentTransform)) {
         draw(queue, world_);
         return;
     }
@@ -370,7 +372,7 @@ void Node::visit(RenderQueue& queue, const Affine& parentTransform) {
 }
 
 void Node::visitChanged(RenderQueue& queue, const Affine& parentTransform) {
-    worldChanged_ = worldDirty_ || !sameTransform(parentTransform, visitedUnder_);
+    worldChanged_ = worldDirty_ || !lastVisitedUnder(parentTransform);
     if (worldChanged_) {
         world_ = parentTransform * nodeToParentTransform();
         visitedUnder_ = parentTransform;

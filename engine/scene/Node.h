@@ -1,5 +1,8 @@
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -72,17 +75,19 @@ public:
     // True when this node and every ancestor are visible.
     bool isVisibleWithAncestors() const;
 
-    void setOpacity(uint8_t opacity) { opacity_ = opacity; }
-    uint8_t opacity() const { return opacity_; }
+    void setOpacity(uint8_t opacity) { colorAndOpacity_.a = opacity; }
+    uint8_t opacity() const { return colorAndOpacity_.a; }
     // Opacity multiplied by that of every ancestor that cascades its opacity.
     uint8_t displayedOpacity() const {
-        return parent_ && parent_->cascadeOpacity_ ? cascadedOpacity() : opacity_;
+        return parentCascades_ ? cascadedOpacity() : colorAndOpacity_.a;
     }
-    void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
+    void setCascadeOpacityEnabled(bool enabled);
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
 
-    void setColor(Color3B color) { color_ = color; }
-    Color3B color() const { return color_; }
+    void setColor(Color3B color) {
+        colorAndOpacity_ = Color4B(color.r, color.g, color.b, colorAndOpacity_.a);
+    }
+    Color3B color() const { return colorAndOpacity_.rgb(); }
 
     void setTag(int tag) { tag_ = tag; }
     int tag() const { return tag_; }
@@ -174,35 +179,62 @@ protected:
     // In draw(): true when the transform handed over differs from the one the
     // previous draw() of this node got (always true on the first).
     bool drawTransformChanged() const { return worldChanged_; }
+    // In visit(): true when the node has no children and its transform to
+    // pixels is the last visit's, as that was made under `parentTransform`;
+    // then marks it unchanged for draw().
+    bool standsStillUnder(const Affine& parentTransform) {
+        if (worldDirty_ || !children_.empty() || !lastVisitedUnder(parentTransform))
+            return false;
+        worldChanged_ = false;
+        return true;
+    }
+    // True when the displayed colour and opacity are `color` with no opacity
+    // cascaded from the parent to work out: the quick test of a visit, which
+    // may say no where displayedColor() == color.
+    bool displaysUncascaded(Color4B color) const {
+        return !parentCascades_ &&
+               std::bit_cast<uint32_t>(colorAndOpacity_) == std::bit_cast<uint32_t>(color);
+    }
     // The colour and the displayed opacity, as a vertex carries them.
     Color4B displayedColor() const {
-        return Color4B(color_.r, color_.g, color_.b, displayedOpacity());
+        if (parentCascades_) [[unlikely]]
+            return Color4B(colorAndOpacity_.r, colorAndOpacity_.g, colorAndOpacity_.b,
+                           cascadedOpacity());
+        return colorAndOpacity_;
     }
 
 private:
+    // Whether the last visit was under `parentTransform`, bit for bit, so that a
+    // transform is worked out again whenever its inputs differ in any way (and
+    // a NaN does not make it differ from itself).
+    bool lastVisitedUnder(const Affine& parentTransform) const {
+        return std::memcmp(&parentTransform, &visitedUnder_, sizeof(Affine)) == 0;
+    }
     void insertChild(Node* child, int localZOrder);
     uint8_t cascadedOpacity() const;
     // What visit() does for a node that has children or whose transform may
     // have changed; out of the way of the ones that stand still.
     [[gnu::noinline]] void visitChanged(RenderQueue& queue, const Affine& parentTransform);
 
-    // What every visit reads comes first, so that a node standing still
-    // touches as few cache lines as it can.
+    // What a visit of a node standing still reads comes first, in the first
+    // 64 bytes, so that it touches as few cache lines as it can.
     bool visible_ = true;
     // The node's own transform changed since world_ was worked out.
     bool worldDirty_ = true;
     // The last visit worked out world_ again.
     bool worldChanged_ = true;
+    // The parent cascades its opacity (parent_ && parent_->cascadeOpacity_).
+    bool parentCascades_ = false;
+    Color4B colorAndOpacity_;  // the opacity as alpha: as a vertex carries them
     mutable bool childrenDirty_ = false;
     mutable bool transformDirty_ = true;
     bool cascadeOpacity_ = false;
-    Color3B color_;
-    uint8_t opacity_ = 255;  // after the colour: the two are read as the four bytes of a vertex
-    Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;
-    // The transform to pixels of the last visit, and the parent's it was made from.
-    Affine world_;
+    // The parent's transform to pixels the last visit was made under.
     Affine visitedUnder_;
+    mutable std::vector<Node*> children_;
+    Node* parent_ = nullptr;
+    // The transform to pixels of the last visit.
+    Affine world_;
 
     Vec2 position_;
     Vec2 anchorPoint_;

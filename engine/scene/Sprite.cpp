@@ -90,6 +90,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
     frame_ = frame;
     texture_ = frame->texture();
+    quad_.texture = texture_ ? texture_->deviceTexture() : nullptr;
     quadDirty_ = true;
     setContentSize(frame->originalSize());
 }
@@ -135,25 +136,35 @@ void Sprite::updateQuad() {
 }
 
 void Sprite::drawUpdated(RenderQueue& queue, const Affine& transform) {
+    if (!texture_)
+        return;
     if (quadDirty_)
         updateQuad();
-    const Color4B c = displayedColor();
+    drawnColor_ = displayedColor();
+    const Color4B c = drawnColor_;
+    Vertex* drawn = quad_.rewrite();
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = transform.apply(corners_[i]);
-        drawn_[i] = Vertex{p.x, p.y, c.r, c.g, c.b, c.a, u_[i], v_[i]};
+        drawn[i] = Vertex{p.x, p.y, c.r, c.g, c.b, c.a, u_[i], v_[i]};
     }
-    queue.addQuad(texture_->deviceTexture(), blend_, drawn_);
+    queue.addRewrittenQuad(quad_);
+}
+
+void Sprite::visit(RenderQueue& queue, const Affine& parentTransform) {
+    if (isVisible() && standsStillUnder(parentTransform) && !quadDirty_ &&
+        displaysUncascaded(drawnColor_)) {
+        queue.addQuad(quad_);
+        return;
+    }
+    Node::visit(queue, parentTransform);
 }
 
 void Sprite::draw(RenderQueue& queue, const Affine& transform) {
-    if (!texture_)
-        return;
-    const Color4B c = displayedColor();
-    if (quadDirty_ || drawTransformChanged() || std::memcmp(&c, &drawn_[0].r, sizeof(c)) != 0) {
+    if (drawTransformChanged() || quadDirty_ || displayedColor() != drawnColor_) {
         drawUpdated(queue, transform);
         return;
     }
-    queue.addQuad(texture_->deviceTexture(), blend_, drawn_);
+    queue.addQuad(quad_);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderQueue.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SpriteFrame.h"
 
@@ -36,8 +37,8 @@ public:
     // True when the sprite shows the placeholder of a missing picture.
     bool isPlaceholder() const { return placeholder_; }
 
-    void setBlendMode(BlendMode blend) { blend_ = blend; }
-    BlendMode blendMode() const { return blend_; }
+    void setBlendMode(BlendMode blend) { quad_.blend = blend; }
+    BlendMode blendMode() const { return quad_.blend; }
     void setFlippedX(bool flipped) {
         flippedX_ = flipped;
         quadDirty_ = true;
@@ -47,7 +48,10 @@ public:
         quadDirty_ = true;
     }
 
-    void draw(RenderQueue& queue, const Affine& transform) override;
+    // A sprite standing still queues its kept quad and nothing else, without
+    // a call to draw(); both are final so that nothing else can draw more.
+    void visit(RenderQueue& queue, const Affine& parentTransform) final;
+    void draw(RenderQueue& queue, const Affine& transform) final;
 
 protected:
     Sprite() = default;
@@ -60,18 +64,17 @@ private:
     // displayed opacity, and draws it.
     [[gnu::noinline]] void drawUpdated(RenderQueue& queue, const Affine& transform);
 
-    // What a sprite that stands still reads in draw() comes first: it puts its
-    // last quad into the queue as it is.
-    Texture* texture_ = nullptr;  // the frame's
-    BlendMode blend_ = BlendMode::Normal;
+    // What a sprite that stands still reads comes first: it queues its kept quad as it is.
     // The corners, their texture coordinates and so the drawn quad are out of date.
     bool quadDirty_ = true;
     bool flippedX_ = false;
     bool flippedY_ = false;
     bool placeholder_ = false;
-    // The last quad drawn, bottom-left, bottom-right, top-left, top-right: drawn
+    Color4B drawnColor_;  // the colour and opacity of the kept quad
+    // The last quad drawn, with the frame's texture and the blend mode: drawn
     // again as it is while the frame, transform, colour and opacity stay the same.
-    Vertex drawn_[4] = {};
+    RenderQueue::KeptQuad quad_;
+    Texture* texture_ = nullptr;  // the frame's
     RefPtr<SpriteFrame> frame_;
     // What updateQuad() worked out, in the same order.
     Vec2 corners_[4];

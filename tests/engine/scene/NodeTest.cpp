@@ -102,6 +102,77 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"negative scale mirrors", {0, 0}, -1, 1, 0, {60, 50, 40, 20}}),
     [](const ::testing::TestParamInfo<BoxCase>& param) { return std::to_string(param.index); });
 
+// A parent at opacity 128 under a grandparent at 255 that cascades too, and
+// a child at 255: what the child shows after each change of the hierarchy.
+struct CascadeCase {
+    const char* name;
+    void (*change)(Node* grand, Node* parent, Node* child);
+    uint8_t shown;
+};
+
+class CascadeTest : public NodeTest, public ::testing::WithParamInterface<CascadeCase> {};
+
+TEST_P(CascadeTest, ChildShowsItsAncestorsCascadedOpacity) {
+    RefPtr<Node> grand(Node::create());
+    RefPtr<Node> parent(Node::create());
+    RefPtr<Node> child(Node::create());
+    grand->setCascadeOpacityEnabled(true);
+    parent->setOpacity(128);
+    grand->addChild(parent.get());
+    GetParam().change(grand.get(), parent.get(), child.get());
+    EXPECT_EQ(child->displayedOpacity(), GetParam().shown) << GetParam().name;
+}
+
+const CascadeCase kCascades[] = {
+    {"added_to_a_parent_that_cascades",
+     [](Node*, Node* parent, Node* child) {
+         parent->setCascadeOpacityEnabled(true);
+         parent->addChild(child);
+     },
+     128},
+    {"parent_starts_cascading",
+     [](Node*, Node* parent, Node* child) {
+         parent->addChild(child);
+         parent->setCascadeOpacityEnabled(true);
+     },
+     128},
+    {"parent_stops_cascading",
+     [](Node*, Node* parent, Node* child) {
+         parent->setCascadeOpacityEnabled(true);
+         parent->addChild(child);
+         parent->setCascadeOpacityEnabled(false);
+     },
+     255},
+    {"removed_from_a_parent_that_cascades",
+     [](Node*, Node* parent, Node* child) {
+         parent->setCascadeOpacityEnabled(true);
+         parent->addChild(child);
+         parent->removeChild(child);
+     },
+     255},
+    {"moved_from_a_parent_that_does_not_cascade_to_one_that_does",
+     [](Node* grand, Node* parent, Node* child) {
+         parent->addChild(child);
+         parent->removeChild(child);
+         grand->addChild(child);
+         grand->setOpacity(64);
+     },
+     64},
+    {"grandparent_and_parent_cascade",
+     [](Node* grand, Node* parent, Node* child) {
+         grand->setOpacity(128);
+         parent->setOpacity(255);
+         parent->setCascadeOpacityEnabled(true);
+         parent->addChild(child);
+     },
+     128},
+};
+
+INSTANTIATE_TEST_SUITE_P(Hierarchy, CascadeTest, ::testing::ValuesIn(kCascades),
+                         [](const ::testing::TestParamInfo<CascadeCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
 TEST_F(NodeTest, ClockwiseRotationTurnsTheRightEdgeDownwards) {
     Node* node = Node::create();
     node->setContentSize(Size(10, 0));

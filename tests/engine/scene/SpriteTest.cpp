@@ -5,71 +5,27 @@
 #include <cctype>
 #include <functional>
 #include <memory>
-#include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/Texture.h"
+#include "tests/support/CapturingDevice.h"
 #include "tests/support/StageFixture.h"
 
 namespace engine {
 namespace {
 
-class FakeTexture final : public DeviceTexture {
-public:
-    FakeTexture(int width, int height) : width_(width), height_(height) {}
-    int width() const override { return width_; }
-    int height() const override { return height_; }
+using testsupport::CapturingDevice;
+using testsupport::FakeTexture;
 
-private:
-    int width_, height_;
-};
-
-// A device that keeps what it is asked to draw.
-class CapturingDevice final : public RenderDevice {
-public:
-    struct Batch {
-        const DeviceTexture* texture;
-        BlendMode blend;
-        std::vector<Vertex> vertices;
-    };
-
-    std::vector<Batch> batches;
-
-    Size outputSize() const override { return Size(960, 640); }
-    std::unique_ptr<DeviceTexture> createTexture(const Image&) override { return nullptr; }
-    std::unique_ptr<DeviceTexture> decodeTexture(std::span<const uint8_t>, std::string*) override {
-        return nullptr;
-    }
-    std::unique_ptr<RenderTarget> createRenderTarget(int, int) override { return nullptr; }
-    void clear(Color4B) override {}
-    void setTarget(RenderTarget*) override {}
-    void setClip(const Rect*) override {}
-    void drawTriangles(const DeviceTexture* texture, BlendMode blend,
-                       std::span<const Vertex> vertices, std::span<const int>) override {
-        batches.push_back({texture, blend, {vertices.begin(), vertices.end()}});
-    }
-    void present() override {}
-    Image readPixels() override { return {}; }
-};
-
-// Everything a frame drew, one line per vertex, so that a difference shows where it is.
 std::string describe(const std::vector<CapturingDevice::Batch>& batches) {
-    std::ostringstream out;
-    for (const CapturingDevice::Batch& b : batches) {
-        out << "batch texture " << b.texture << " blend " << static_cast<int>(b.blend) << "\n";
-        for (const Vertex& v : b.vertices) {
-            out << "  " << v.x << ", " << v.y << "  rgba " << int(v.r) << " " << int(v.g) << " "
-                << int(v.b) << " " << int(v.a) << "  uv " << v.u << ", " << v.v << "\n";
-        }
-    }
-    return out.str();
+    return CapturingDevice::describe(batches);
 }
 
 // From design units to pixels of a 960 x 640 target, y down, as the view maps them.
@@ -124,7 +80,7 @@ protected:
     // One frame of `root` through `queue`: what the device was sent.
     std::vector<CapturingDevice::Batch> drawFrame(RenderQueue& queue, Node* root) {
         device.batches.clear();
-        queue.resetStats();
+        queue.beginFrame();
         root->visit(queue, kToPixels);
         queue.flush();
         return device.batches;
@@ -138,6 +94,8 @@ protected:
 struct ChangeCase {
     const char* name;
     std::function<void(Graph&)> change;
+    // What both graphs get before their first frame, if anything.
+    std::function<void(Graph&)> setup = {};
 };
 
 class SpriteChangeTest : public SpriteTest, public ::testing::WithParamInterface<ChangeCase> {};
@@ -148,6 +106,8 @@ TEST_P(SpriteChangeTest, DrawsAfterTheChangeWhatAFreshGraphDraws) {
     const ChangeCase& c = GetParam();
     RenderQueue kept(device);
     Graph drawn = build();
+    if (c.setup)
+        c.setup(drawn);
     const auto before = drawFrame(kept, drawn.root.get());
     drawFrame(kept, drawn.root.get());  // a frame that stands still in between
     c.change(drawn);
@@ -155,6 +115,8 @@ TEST_P(SpriteChangeTest, DrawsAfterTheChangeWhatAFreshGraphDraws) {
 
     RenderQueue fresh(device);
     Graph reference = build();
+    if (c.setup)
+        c.setup(reference);
     c.change(reference);
     const auto expected = drawFrame(fresh, reference.root.get());
 
@@ -167,6 +129,12 @@ TEST_P(SpriteChangeTest, DrawsAfterTheChangeWhatAFreshGraphDraws) {
 
 SpriteFrame* frameOf(Texture* texture, Rect rect, bool rotated = false) {
     return SpriteFrame::create(texture, rect, rotated, Vec2(), rect.size);
+}
+
+void moveSpriteElsewhere(Graph& g) {
+    RefPtr<Sprite> keep(g.sprite);
+    g.sprite->removeFromParent();
+    g.elsewhere->addChild(g.sprite);
 }
 
 const ChangeCase kChanges[] = {
@@ -206,6 +174,23 @@ const ChangeCase kChanges[] = {
          g.parent->setOpacity(128);
          g.parent->setCascadeOpacityEnabled(true);
      }},
+    {"cascading turned off", [](Graph& g) { g.parent->setCascadeOpacityEnabled(false); },
+     [](Graph& g) {
+         g.parent->setCascadeOpacityEnabled(true);
+         g.parent->setOpacity(128);
+     }},
+    {"moved to a parent that cascades its opacity",
+     moveSpriteElsewhere,
+     [](Graph& g) {
+         g.elsewhere->setCascadeOpacityEnabled(true);
+         g.elsewhere->setOpacity(100);
+     }},
+    {"moved out of a parent that cascades its opacity",
+     moveSpriteElsewhere,
+     [](Graph& g) {
+         g.parent->setCascadeOpacityEnabled(true);
+         g.parent->setOpacity(100);
+     }},
     {"blend mode", [](Graph& g) { g.sprite->setBlendMode(BlendMode::Additive); }},
     {"parent moved", [](Graph& g) { g.parent->setPosition(41, 30); }},
     {"parent scaled", [](Graph& g) { g.parent->setScaleY(1.25f); }},
@@ -213,14 +198,12 @@ const ChangeCase kChanges[] = {
     {"hidden", [](Graph& g) { g.sprite->setVisible(false); }},
     {"parent hidden", [](Graph& g) { g.parent->setVisible(false); }},
     {"moved to another parent",
-     [](Graph& g) {
-         RefPtr<Sprite> keep(g.sprite);
-         g.sprite->removeFromParent();
-         g.elsewhere->addChild(g.sprite);
-     }},
+     moveSpriteElsewhere},
     {"drawn later", [](Graph& g) { g.sprite->setLocalZOrder(1); }},
     {"the other sprite drawn first", [](Graph& g) { g.other->setLocalZOrder(-1); }},
     {"the sprite removed", [](Graph& g) { g.parent->removeChild(g.sprite); }},
+    {"a colour layer drawn first",
+     [](Graph& g) { g.parent->addChild(ColorLayer::create(Color4B(10, 20, 30, 255), 5, 5), -1); }},
     {"a child added under the sprite",
      [](Graph& g) {
          Sprite* child = Sprite::createWithTexture(g.second);
