@@ -75,6 +75,19 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 enum class IntegerStatus { Ok, Malformed, OutOfRange };
 
 IntegerStatus parseInteger(std::string_view raw, int64_t& out) {
+    // Up to 18 decimal digits always fit: the common case, read without from_chars.
+    if (raw.size() - 1 < 18) {
+        uint64_t magnitude = 0;
+        size_t pos = 0;
+        for (unsigned digit; pos < raw.size() && (digit = static_cast<unsigned>(raw[pos] - '0')) < 10;
+             ++pos) {
+            magnitude = magnitude * 10 + digit;
+        }
+        if (pos == raw.size()) {
+            out = static_cast<int64_t>(magnitude);
+            return IntegerStatus::Ok;
+        }
+    }
     std::string_view text = trimmed(raw);
     bool negative = false;
     int base = 10;
@@ -117,9 +130,10 @@ bool parseReal(std::string_view raw, double& out) {
         text.remove_prefix(1);
     }
     double value = 0.0;
-    if (equalsIgnoringCase(text, "nan")) {
+    const bool numeral = !text.empty() && (text[0] == '.' || (text[0] >= '0' && text[0] <= '9'));
+    if (!numeral && equalsIgnoringCase(text, "nan")) {
         value = std::numeric_limits<double>::quiet_NaN();
-    } else if (equalsIgnoringCase(text, "inf") || equalsIgnoringCase(text, "infinity")) {
+    } else if (!numeral && (equalsIgnoringCase(text, "inf") || equalsIgnoringCase(text, "infinity"))) {
         value = std::numeric_limits<double>::infinity();
     } else {
         // digits [. digits] or . digits, then an optional exponent.
@@ -127,24 +141,24 @@ bool parseReal(std::string_view raw, double& out) {
         size_t digits = 0;
         long firstSignificant = -1;  // index among the digits of the first non-zero one
         long integerDigits = -1;
-        uint64_t mantissa = 0;  // the digits as an integer while they fit in 2^53
-        bool exactMantissa = true;
-        while (pos < text.size() && ((text[pos] >= '0' && text[pos] <= '9') || text[pos] == '.')) {
-            if (text[pos] == '.') {
-                if (integerDigits >= 0) {
-                    return false;
-                }
-                integerDigits = static_cast<long>(digits);
-            } else {
-                if (firstSignificant < 0 && text[pos] != '0') {
+        uint64_t mantissa = 0;  // the digits as an integer; exact while at most 19 significant
+        for (; pos < text.size(); ++pos) {
+            const auto digit = static_cast<unsigned>(text[pos] - '0');
+            if (digit < 10) {
+                if (firstSignificant < 0 && digit != 0) {
                     firstSignificant = static_cast<long>(digits);
                 }
                 ++digits;
-                mantissa = mantissa * 10 + static_cast<uint64_t>(text[pos] - '0');
-                exactMantissa &= mantissa <= kMaxExactInteger;
+                mantissa = mantissa * 10 + digit;
+            } else if (text[pos] == '.' && integerDigits < 0) {
+                integerDigits = static_cast<long>(digits);
+            } else {
+                break;  // a second '.' is left for the end check to refuse
             }
-            ++pos;
         }
+        const bool exactMantissa =
+            (firstSignificant < 0 || static_cast<long>(digits) - firstSignificant <= 19) &&
+            mantissa <= kMaxExactInteger;
         if (integerDigits < 0) {
             integerDigits = static_cast<long>(digits);
         }
@@ -593,9 +607,7 @@ class QuickReader final {
         : p_(text.data()), end_(text.data() + text.size()), last_(end_) {}
 
     bool read(Value& root) {
-        if (std::memchr(p_, '\0', static_cast<size_t>(end_ - p_))) {
-            return false;
-        }
+        const char* const start = p_;
         while (last_ > p_ && isXmlSpace(last_[-1])) {
             --last_;
         }
@@ -603,7 +615,8 @@ class QuickReader final {
             return false;
         }
         --last_;
-        if (!prologue()) {
+        // Past the prologue a NUL byte stops every match, and text holding one is not carriable.
+        if (!prologue() || std::memchr(start, '\0', static_cast<size_t>(p_ - start))) {
             return false;
         }
         Kind kind;
@@ -652,6 +665,13 @@ class QuickReader final {
         if (p_ > last_) {
             p_ = end_;
             return;
+        }
+        for (; left() >= 8; p_ += 8) {
+            const uint64_t other = ~spaceBytes(load8()) & kHighBits;
+            if (other != 0) {
+                p_ += std::countr_zero(other) / 8;
+                return;
+            }
         }
         while (kIsSpace[static_cast<uint8_t>(*p_)]) {
             ++p_;
@@ -744,7 +764,7 @@ class QuickReader final {
     // After optional white space, a <key> or <key/> start tag.
     bool keyTag() {
         skipSpace();
-        return eat('<') && name(Kind::Key) && tagEnd();
+        return eat('<') && name<Kind::Key>() && tagEnd();
     }
 
     // After the name of a start tag: optional white space, and '>' or "/>".
@@ -759,13 +779,14 @@ class QuickReader final {
         return eat('>');
     }
 
-    // At "</": the end tag of kind, with optional white space before the '>'.
-    bool endTag(Kind kind) {
+    // At "</": the end tag of kKind, with optional white space before the '>'.
+    template <Kind kKind>
+    bool endTag() {
         if (!atEndTag()) {
             return false;
         }
         p_ += 2;
-        if (!name(kind)) {
+        if (!name<kKind>()) {
             return false;
         }
         if (*p_ == '>') {
@@ -782,89 +803,111 @@ class QuickReader final {
         if (left() < 4) {
             return Kind::Unknown;
         }
-        Kind kind = Kind::Unknown;
         switch (p_[0]) {
             case 'k':
-                kind = Kind::Key;
-                break;
+                return name<Kind::Key>() ? Kind::Key : Kind::Unknown;
             case 's':
-                kind = Kind::String;
-                break;
+                return name<Kind::String>() ? Kind::String : Kind::Unknown;
             case 'i':
-                kind = Kind::Integer;
-                break;
+                return name<Kind::Integer>() ? Kind::Integer : Kind::Unknown;
             case 'r':
-                kind = Kind::Real;
-                break;
+                return name<Kind::Real>() ? Kind::Real : Kind::Unknown;
             case 't':
-                kind = Kind::True;
-                break;
+                return name<Kind::True>() ? Kind::True : Kind::Unknown;
             case 'f':
-                kind = Kind::False;
-                break;
+                return name<Kind::False>() ? Kind::False : Kind::Unknown;
             case 'a':
-                kind = Kind::Array;
-                break;
+                return name<Kind::Array>() ? Kind::Array : Kind::Unknown;
             case 'd':
-                kind = p_[1] == 'i' ? Kind::Dict : p_[3] == 'e' ? Kind::Date : Kind::Data;
-                break;
+                if (p_[1] == 'i') {
+                    return name<Kind::Dict>() ? Kind::Dict : Kind::Unknown;
+                }
+                if (p_[3] == 'e') {
+                    return name<Kind::Date>() ? Kind::Date : Kind::Unknown;
+                }
+                return name<Kind::Data>() ? Kind::Data : Kind::Unknown;
             default:
                 return Kind::Unknown;
         }
-        return name(kind) ? kind : Kind::Unknown;
     }
 
-    // Whether the name of kind, followed by a character other than a letter, is at p_; moves
+    // Whether the name of kKind, followed by a character other than a letter, is at p_; moves
     // past the name when it is.
-    bool name(Kind kind) {
+    template <Kind kKind>
+    bool name() {
+        constexpr std::string_view kName = nameOf(kKind);
+        if (left() <= kName.size() || std::memcmp(p_, kName.data(), kName.size()) != 0 ||
+            isNameChar(p_[kName.size()])) {
+            return false;
+        }
+        p_ += kName.size();
+        return true;
+    }
+
+    static constexpr std::string_view nameOf(Kind kind) {
         switch (kind) {
             case Kind::Dict:
-                return name("dict");
+                return "dict";
             case Kind::Array:
-                return name("array");
+                return "array";
             case Kind::String:
-                return name("string");
+                return "string";
             case Kind::Integer:
-                return name("integer");
+                return "integer";
             case Kind::Real:
-                return name("real");
+                return "real";
             case Kind::True:
-                return name("true");
+                return "true";
             case Kind::False:
-                return name("false");
+                return "false";
             case Kind::Date:
-                return name("date");
+                return "date";
             case Kind::Data:
-                return name("data");
+                return "data";
             case Kind::Key:
-                return name("key");
+                return "key";
             case Kind::Unknown:
                 break;
         }
-        return false;
+        return {};
     }
 
-    template <size_t N>
-    bool name(const char (&text)[N]) {
-        constexpr size_t kLength = N - 1;
-        if (left() <= kLength || std::memcmp(p_, text, kLength) != 0 || isNameChar(p_[kLength])) {
-            return false;
+    static constexpr uint64_t kOnes = 0x0101010101010101;
+    static constexpr uint64_t kLow7 = kOnes * 0x7F;
+    static constexpr uint64_t kHighBits = kOnes * 0x80;
+
+    // The eight bytes at p_ (at least eight left), the first in the low byte.
+    uint64_t load8() const {
+        uint64_t block;
+        std::memcpy(&block, p_, 8);
+        if constexpr (std::endian::native == std::endian::big) {
+            block = __builtin_bswap64(block);
         }
-        p_ += kLength;
-        return true;
+        return block;
+    }
+
+    // Bit 7 of each byte of ascii (bytes below 0x80 only) set where that byte is c.
+    static uint64_t asciiBytesEqual(uint64_t ascii, char c) {
+        return ~((ascii ^ (kOnes * static_cast<uint8_t>(c))) + kLow7) & kHighBits;
+    }
+
+    // Bit 7 of each byte of x set where that byte is XML white space.
+    static uint64_t spaceBytes(uint64_t x) {
+        const uint64_t ascii = x & kLow7;  // bytes from 0x80 on are cleared below
+        return (asciiBytesEqual(ascii, ' ') | asciiBytesEqual(ascii, '\t') |
+                asciiBytesEqual(ascii, '\n') | asciiBytesEqual(ascii, '\r')) &
+               ~x;
     }
 
     // Bit 7 of each byte of x (read in memory order from the low byte) set where that byte is
     // '<', '&', a control character, DEL or not ASCII.
     static uint64_t specialBytes(uint64_t x) {
-        constexpr uint64_t kOnes = 0x0101010101010101;
-        constexpr uint64_t kLow7 = kOnes * 0x7F;
         const uint64_t y = x & kLow7;  // each byte now below 0x80, so no sum below carries
         const uint64_t notControl = y + kOnes * (0x80 - 0x20);
         const uint64_t isDelete = y + kOnes;
         const uint64_t notAmpersand = (y ^ (kOnes * '&')) + kLow7;
         const uint64_t notLess = (y ^ (kOnes * '<')) + kLow7;
-        return (x | ~notControl | isDelete | ~notAmpersand | ~notLess) & (kOnes * 0x80);
+        return (x | ~notControl | isDelete | ~notAmpersand | ~notLess) & kHighBits;
     }
 
     static bool isSpecial(char c) {
@@ -879,12 +922,7 @@ class QuickReader final {
         for (;;) {
             uint64_t special = 0;
             while (left() >= 8) {
-                uint64_t block;
-                std::memcpy(&block, p_, 8);
-                if constexpr (std::endian::native == std::endian::big) {
-                    block = __builtin_bswap64(block);
-                }
-                special = specialBytes(block);
+                special = specialBytes(load8());
                 if (special != 0) {
                     break;
                 }
@@ -917,7 +955,8 @@ class QuickReader final {
 
     // The text of an element that holds nothing else, checked, and its end tag. The view is
     // into the input, or into decoded when the text holds references.
-    bool text(Kind kind, std::string& decoded, std::string_view& out) {
+    template <Kind kKind>
+    bool text(std::string& decoded, std::string_view& out) {
         if (empty_) {
             out = {};
             return true;
@@ -929,7 +968,7 @@ class QuickReader final {
             return false;
         }
         out = std::string_view(start, static_cast<size_t>(p_ - start));
-        if (!endTag(kind)) {
+        if (!endTag<kKind>()) {
             return false;
         }
         std::string problem;
@@ -950,11 +989,11 @@ class QuickReader final {
     bool readValue(Kind kind, size_t depth, const Store& store) {
         switch (kind) {
             case Kind::Dict: {
-                ValueDict dict;
-                if (depth > PlistReader::kMaxDepth || !readDict(depth, dict)) {
+                std::vector<ValueDict::Entry> entries;
+                if (depth > PlistReader::kMaxDepth || !readDict(depth, entries)) {
                     return false;
                 }
-                store(std::move(dict));
+                store(ValueDict::fromEntries(std::move(entries)));
                 return true;
             }
             case Kind::Array: {
@@ -969,44 +1008,45 @@ class QuickReader final {
             case Kind::False: {
                 if (!empty_) {
                     skipSpace();
-                    if (!endTag(kind)) {
+                    if (!(kind == Kind::True ? endTag<Kind::True>() : endTag<Kind::False>())) {
                         return false;
                     }
                 }
                 store(kind == Kind::True);
                 return true;
             }
-            case Kind::Key:
-            case Kind::Unknown:
-                return false;
-            default:
-                break;
-        }
-        std::string_view raw;
-        if (!text(kind, decoded_, raw)) {
-            return false;
-        }
-        switch (kind) {
-            case Kind::String:
+            case Kind::String: {
+                std::string_view raw;
+                if (!text<Kind::String>(decoded_, raw)) {
+                    return false;
+                }
                 store(raw);
                 return true;
+            }
             case Kind::Integer: {
+                std::string_view raw;
                 int64_t integer = 0;
-                if (parseInteger(raw, integer) != IntegerStatus::Ok) {
+                if (!text<Kind::Integer>(decoded_, raw) ||
+                    parseInteger(raw, integer) != IntegerStatus::Ok) {
                     return false;
                 }
                 store(integer);
                 return true;
             }
             case Kind::Real: {
+                std::string_view raw;
                 double real = 0.0;
-                if (!parseReal(raw, real)) {
+                if (!text<Kind::Real>(decoded_, raw) || !parseReal(raw, real)) {
                     return false;
                 }
                 store(real);
                 return true;
             }
             case Kind::Date: {
+                std::string_view raw;
+                if (!text<Kind::Date>(decoded_, raw)) {
+                    return false;
+                }
                 std::optional<Value> date = Value::makeDate(raw);
                 if (!date) {
                     return false;
@@ -1015,28 +1055,31 @@ class QuickReader final {
                 return true;
             }
             case Kind::Data: {
+                std::string_view raw;
                 ValueData bytes;
                 std::string problem;
-                if (!decodeBase64(raw, bytes, problem)) {
+                if (!text<Kind::Data>(decoded_, raw) || !decodeBase64(raw, bytes, problem)) {
                     return false;
                 }
                 store(std::move(bytes));
                 return true;
             }
-            default:
-                return false;
+            case Kind::Key:
+            case Kind::Unknown:
+                break;
         }
+        return false;
     }
 
     // Stores that make a value in place: under a dictionary's key, at an array's end, or as
     // the root.
     struct StoreEntry {
-        ValueDict& dict;
+        std::vector<ValueDict::Entry>& entries;
         const std::string_view& key;
         template <class... Args>
         void operator()(Args&&... args) const {
-            // A later duplicate replaces the value in place, as ValueDict::set does.
-            dict.emplace(key, std::forward<Args>(args)...);
+            entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
+                                 std::forward_as_tuple(std::forward<Args>(args)...));
         }
     };
     struct StoreItem {
@@ -1054,22 +1097,23 @@ class QuickReader final {
         }
     };
 
-    bool readDict(size_t depth, ValueDict& dict) {
+    // The entries in file order, duplicate keys included (ValueDict::fromEntries settles them).
+    bool readDict(size_t depth, std::vector<ValueDict::Entry>& entries) {
         if (empty_) {
             return true;
         }
-        dict.reserve(reserveFor(depth));
+        entries.reserve(reserveFor(depth));
         std::string_view key;
-        const StoreEntry store{dict, key};
+        const StoreEntry store{entries, key};
         for (skipSpace(); !atEndTag(); skipSpace()) {
             Kind kind;
-            if (!keyTag() || !text(Kind::Key, decodedKey_, key) || !startTag(kind) ||
+            if (!keyTag() || !text<Kind::Key>(decodedKey_, key) || !startTag(kind) ||
                 !readValue(kind, depth + 1, store)) {
                 return false;
             }
         }
-        remember(depth, dict.size());
-        return endTag(Kind::Dict);
+        remember(depth, entries.size());
+        return endTag<Kind::Dict>();
     }
 
     bool readArray(size_t depth, ValueArray& array) {
@@ -1085,7 +1129,7 @@ class QuickReader final {
             }
         }
         remember(depth, array.size());
-        return endTag(Kind::Array);
+        return endTag<Kind::Array>();
     }
 
     size_t reserveFor(size_t depth) const { return depth < kHintedDepths ? sizes_[depth] : 0; }

@@ -1,15 +1,37 @@
 #include "engine/io/ValueDict.h"
 
 #include <bit>
-#include <functional>
+#include <cstring>
 
 #include "engine/io/Value.h"
 
 namespace engine {
 namespace {
 
-size_t hashKey(std::string_view key) {
-    return std::hash<std::string_view>{}(key);
+// Mixes the key eight bytes at a time (keys are short) and keeps the best mixed, high half of
+// the last product.
+uint32_t tagOf(std::string_view key) {
+    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15;
+    uint64_t hash = key.size() * kMultiplier;
+    const char* bytes = key.data();
+    size_t left = key.size();
+    for (; left >= 8; bytes += 8, left -= 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 29;
+    }
+    uint64_t word = 0;
+    for (size_t i = 0; i < left; ++i) {
+        word |= uint64_t{static_cast<uint8_t>(bytes[i])} << (8 * i);
+    }
+    hash = (hash ^ word) * kMultiplier;
+    hash ^= hash >> 29;
+    return static_cast<uint32_t>((hash * kMultiplier) >> 32);
+}
+
+uint64_t slotHolding(uint32_t tag, size_t entryIndex) {
+    return uint64_t{tag} << 32 | static_cast<uint32_t>(entryIndex);
 }
 
 }  // namespace
@@ -21,9 +43,50 @@ ValueDict& ValueDict::operator=(const ValueDict& other) = default;
 ValueDict& ValueDict::operator=(ValueDict&& other) noexcept = default;
 ValueDict::~ValueDict() = default;
 
+ValueDict ValueDict::fromEntries(std::vector<Entry> entries) {
+    ValueDict dict;
+    dict.entries_ = std::move(entries);
+    if (dict.indexDistinctEntries()) {
+        return dict;
+    }
+    std::vector<Entry> all = std::move(dict.entries_);
+    dict.entries_.clear();
+    dict.slots_.clear();
+    dict.entries_.reserve(all.size());
+    for (Entry& entry : all) {
+        dict.set(entry.first, std::move(entry.second));
+    }
+    return dict;
+}
+
+bool ValueDict::indexDistinctEntries() {
+    const size_t count = entries_.size();
+    if (count < kIndexThreshold) {
+        for (size_t i = 1; i < count; ++i) {
+            for (size_t j = 0; j < i; ++j) {
+                if (entries_[i].first == entries_[j].first) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+    slots_.assign(std::bit_ceil(count * 2), kEmptySlot);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t tag = tagOf(entries_[i].first);
+        const size_t slot = slotFor(tag, entries_[i].first);
+        if (slots_[slot] != kEmptySlot) {
+            return false;
+        }
+        slots_[slot] = slotHolding(tag, i);
+    }
+    return true;
+}
+
 size_t ValueDict::indexOf(std::string_view key) const {
     if (!slots_.empty()) {
-        return indexedIndexOf(key);
+        const uint64_t held = slots_[slotFor(tagOf(key), key)];
+        return held == kEmptySlot ? entries_.size() : static_cast<uint32_t>(held);
     }
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].first == key) {
@@ -33,15 +96,13 @@ size_t ValueDict::indexOf(std::string_view key) const {
     return entries_.size();
 }
 
-size_t ValueDict::indexedIndexOf(std::string_view key) const {
+size_t ValueDict::slotFor(uint32_t tag, std::string_view key) const {
     const size_t mask = slots_.size() - 1;
-    for (size_t slot = hashKey(key) & mask;; slot = (slot + 1) & mask) {
-        const uint32_t index = slots_[slot];
-        if (index == kEmptySlot) {
-            return entries_.size();
-        }
-        if (entries_[index].first == key) {
-            return index;
+    for (size_t slot = tag & mask;; slot = (slot + 1) & mask) {
+        const uint64_t held = slots_[slot];
+        if (held == kEmptySlot ||
+            (held >> 32 == tag && entries_[static_cast<uint32_t>(held)].first == key)) {
+            return slot;
         }
     }
 }
@@ -62,14 +123,16 @@ Value& ValueDict::set(std::string_view key, Value value) {
 
 void ValueDict::indexLastEntry() {
     const size_t count = entries_.size();
-    if (count >= kIndexThreshold) {
-        // Keep the table at most half full.
-        if (slots_.size() < count * 2) {
-            rebuildIndex(std::bit_ceil(count * 4));
-        } else {
-            insertIntoIndex(static_cast<uint32_t>(count - 1));
-        }
+    if (count < kIndexThreshold) {
+        return;
     }
+    if (slots_.size() < count * 2) {
+        rebuildIndex(std::bit_ceil(count * 4));
+        return;
+    }
+    const std::string& key = entries_.back().first;
+    const uint32_t tag = tagOf(key);
+    slots_[slotFor(tag, key)] = slotHolding(tag, count - 1);
 }
 
 bool ValueDict::contains(std::string_view key) const {
@@ -114,19 +177,27 @@ bool ValueDict::operator==(const ValueDict& other) const {
 }
 
 void ValueDict::rebuildIndex(size_t slotCount) {
-    slots_.assign(slotCount, kEmptySlot);
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        insertIntoIndex(static_cast<uint32_t>(i));
+    // Entries already indexed move by their tags; the rest are hashed.
+    std::vector<uint64_t> old(slotCount, kEmptySlot);
+    old.swap(slots_);
+    const size_t mask = slotCount - 1;
+    auto place = [&](uint64_t held) {
+        size_t slot = (held >> 32) & mask;
+        while (slots_[slot] != kEmptySlot) {
+            slot = (slot + 1) & mask;
+        }
+        slots_[slot] = held;
+    };
+    size_t indexed = 0;
+    for (const uint64_t held : old) {
+        if (held != kEmptySlot) {
+            place(held);
+            ++indexed;
+        }
     }
-}
-
-void ValueDict::insertIntoIndex(uint32_t entryIndex) {
-    const size_t mask = slots_.size() - 1;
-    size_t slot = hashKey(entries_[entryIndex].first) & mask;
-    while (slots_[slot] != kEmptySlot) {
-        slot = (slot + 1) & mask;
+    for (size_t i = indexed; i < entries_.size(); ++i) {
+        place(slotHolding(tagOf(entries_[i].first), i));
     }
-    slots_[slot] = entryIndex;
 }
 
 }  // namespace engine

@@ -29,6 +29,10 @@ public:
     ValueDict& operator=(ValueDict&& other) noexcept;
     ~ValueDict();
 
+    // The dictionary that setting each entry in turn would make (a later duplicate key replaces
+    // the earlier value in place), built in one pass when the keys are distinct.
+    static ValueDict fromEntries(std::vector<Entry> entries);
+
     // The value stored under key, or null when the key is absent.
     const Value* find(std::string_view key) const;
     Value* find(std::string_view key);
@@ -58,20 +62,25 @@ public:
     bool operator==(const ValueDict& other) const;
 
 private:
-    static constexpr uint32_t kEmptySlot = UINT32_MAX;
+    // A slot of the index holds its key's tag (32 bits of the key's hash) above the entry's
+    // index; the tag's low bits pick the slot, the rest spare most key comparisons.
+    static constexpr uint64_t kEmptySlot = UINT64_MAX;
 
     // The index of key's entry, or size() when the key is absent: by a scan below the
-    // threshold, through the hash index (indexedIndexOf) from it on.
+    // threshold, through the hash index from it on.
     size_t indexOf(std::string_view key) const;
-    size_t indexedIndexOf(std::string_view key) const;
+    // The slot that holds key's entry, or the free slot where it would go.
+    size_t slotFor(uint32_t tag, std::string_view key) const;
     // Indexes the entry just appended, once there are kIndexThreshold entries.
     void indexLastEntry();
+    // Indexes every entry in a table of slotCount slots (a power of two at least twice size()).
     void rebuildIndex(size_t slotCount);
-    void insertIntoIndex(uint32_t entryIndex);
+    // Indexes all entries (when there are enough to need it); false when a key repeats.
+    bool indexDistinctEntries();
 
     std::vector<Entry> entries_;
-    // Open-addressing table of entry indices (kEmptySlot when free); empty below the threshold.
-    std::vector<uint32_t> slots_;
+    // Open-addressing table (kEmptySlot when free), at most half full; empty below the threshold.
+    std::vector<uint64_t> slots_;
 };
 
 }  // namespace engine

@@ -78,6 +78,18 @@ TEST(PlistReaderTest, KeepsDictionaryOrderAndALaterDuplicateReplacesTheValueInPl
         "<key>mango</key><integer>3</integer><key>zebra</key><integer>4</integer></dict>");
     EXPECT_EQ(root.asDictionary().keys(), (std::vector<std::string>{"zebra", "apple", "mango"}));
     EXPECT_EQ(root["zebra"], Value(4));
+
+    std::string body = "<dict>";
+    std::vector<std::string> keys;
+    for (int i = 0; i < 12; ++i) {
+        keys.push_back("key " + std::to_string(i));
+        body += "<key>" + keys.back() + "</key><integer>" + std::to_string(i) + "</integer>";
+    }
+    body += "<key>key 5</key><string>later</string></dict>";
+    const Value large = parseValue(body);
+    EXPECT_EQ(large.asDictionary().keys(), keys);
+    EXPECT_EQ(large["key 5"], Value("later"));
+    EXPECT_EQ(large["key 11"], Value(11));
 }
 
 TEST(PlistReaderTest, ReadsNestedAndEmptyContainers) {
@@ -133,6 +145,19 @@ TEST(PlistReaderTest, TagsMayEndAfterWhitespaceAndNamesMustMatchWhole) {
     for (const char* body :
          {"<string>v</strings>", "<string>v</strin>", "<strings>v</strings>",
           "<dict><keys>k</keys><true/></dict>", "<date>2024-01-31T12:00:00Z</data>"}) {
+        EXPECT_FALSE(parse(document(body)).ok()) << body;
+    }
+}
+
+// Runs of white space longer than a word, holding each kind of blank, and bytes that only
+// look like blanks once their top bit is dropped, which are text.
+TEST(PlistReaderTest, OnlyBlankTabLineFeedAndReturnSeparateTags) {
+    EXPECT_EQ(parseValue("<array>\n\t\t\t\t\t\t\t\t \t\n<true/>\r\n        <false/>"
+                         "    \t\t\t\t\t\t\t\t\t</array>"),
+              Value(ValueArray{true, false}));
+    for (const char* blankLike : {"\x0B", "\x0C", "\x01", "\x89", "\x8A", "\xA0", "\x8D"}) {
+        const std::string body =
+            std::string("<array>\n\t\t\t\t\t\t") + blankLike + "\t\t\t\t<true/></array>";
         EXPECT_FALSE(parse(document(body)).ok()) << body;
     }
 }
@@ -318,6 +343,10 @@ TEST(PlistReaderTest, BadInputGivesAnErrorNamingFileLineAndProblem) {
         {"<plist><array></plist></array>", "malformed XML"},
         {std::string("<plist>\n<string>a\0b</string></plist>", 35),
          "Level.plist:2: NUL byte, which XML does not allow"},
+        {std::string("<?xml version=\"1.0\0\"?>\n<plist><true/></plist>", 45),
+         "Level.plist:1: NUL byte, which XML does not allow"},
+        {std::string("<plist>\n<array>\n\0<true/></array></plist>", 40),
+         "Level.plist:3: NUL byte, which XML does not allow"},
         {"<plist><true/></plist>\n<!DOCTYPE plist>",
          "Level.plist:2: unexpected <!DOCTYPE> after the <plist> element"},
     };

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -199,6 +201,52 @@ TEST(ValueDictTest, LookupsStayRightAcrossTheIndexThreshold) {
         EXPECT_EQ(value.asInt(), position % 3 == 0 ? -static_cast<int64_t>(position)
                                                    : static_cast<int64_t>(position));
         ++position;
+    }
+}
+
+// Built in one pass or, when a key repeats, entry by entry: either way as if set in turn, and
+// with an index that later lookups and insertions can use.
+TEST(ValueDictTest, FromEntriesGivesWhatSettingEachEntryInTurnGives) {
+    std::vector<std::string> many;
+    for (int i = 0; i < 20; ++i) {
+        many.push_back("frame " + std::to_string(i));
+    }
+    std::vector<std::string> manyRepeating = many;
+    manyRepeating.push_back("frame 3");
+    manyRepeating.push_back("frame 17");
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"b", "a", ""},
+        {"zebra", "apple", "zebra"},
+        {"", ""},
+        many,
+        manyRepeating,
+    };
+    for (const auto& keys : cases) {
+        std::vector<ValueDict::Entry> entries;
+        ValueDict expected;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            entries.emplace_back(keys[i], Value(static_cast<int64_t>(i)));
+            expected.set(keys[i], static_cast<int64_t>(i));
+        }
+        ValueDict built = ValueDict::fromEntries(std::move(entries));
+        ASSERT_EQ(built, expected) << keys.size();
+        for (const std::string& key : keys) {
+            ASSERT_NE(built.find(key), nullptr) << key;
+            EXPECT_EQ(*built.find(key), *expected.find(key)) << key;
+        }
+        EXPECT_EQ(built.find("absent"), nullptr);
+        for (int i = 0; i < 40; ++i) {
+            built.set("more " + std::to_string(i), i);
+            expected.set("more " + std::to_string(i), i);
+        }
+        built.set(keys.empty() ? "more 0" : keys[0], -1);
+        expected.set(keys.empty() ? "more 0" : keys[0], -1);
+        EXPECT_EQ(built, expected) << keys.size();
+        for (const auto& [key, value] : expected) {
+            ASSERT_NE(built.find(key), nullptr) << key;
+            EXPECT_EQ(*built.find(key), value) << key;
+        }
     }
 }
 
