@@ -1104,11 +1104,18 @@ class QuickReader final {
         }
         entries.reserve(reserveFor(depth));
         std::string_view key;
+        std::string ownKey;  // a decoded key, apart from those of the dictionaries in its value
         const StoreEntry store{entries, key};
         for (skipSpace(); !atEndTag(); skipSpace()) {
             Kind kind;
-            if (!keyTag() || !text<Kind::Key>(decodedKey_, key) || !startTag(kind) ||
-                !readValue(kind, depth + 1, store)) {
+            if (!keyTag() || !text<Kind::Key>(decodedKey_, key)) {
+                return false;
+            }
+            if (key.data() == decodedKey_.data()) {
+                ownKey.assign(key);
+                key = ownKey;
+            }
+            if (!startTag(kind) || !readValue(kind, depth + 1, store)) {
                 return false;
             }
         }

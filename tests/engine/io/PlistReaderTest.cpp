@@ -135,6 +135,19 @@ TEST(PlistReaderTest, StringsKeepWhitespaceAndDecodeEntitiesAndCData) {
     expected.set("a&b", "c<d");
     expected.set("long key > eight bytes", 12);
     EXPECT_EQ(both, Value(expected));
+    // ... and the decoded keys inside its value, when that is a dictionary or an array of them.
+    const Value nested = parseValue(
+        "<dict><key>outer &apos;key&apos; of some length</key>"
+        "<dict><key>inner &gt; key</key><true/></dict>"
+        "<key>list &amp; more</key><array><dict><key>x&lt;y</key><false/></dict></array></dict>");
+    ValueDict inner;
+    inner.set("inner > key", true);
+    ValueDict inList;
+    inList.set("x<y", false);
+    ValueDict outer;
+    outer.set("outer 'key' of some length", inner);
+    outer.set("list & more", ValueArray{Value(inList)});
+    EXPECT_EQ(nested, Value(outer));
 }
 
 TEST(PlistReaderTest, TagsMayEndAfterWhitespaceAndNamesMustMatchWhole) {
