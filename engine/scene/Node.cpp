@@ -363,9 +363,13 @@ void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
 
 void Node::visit(RenderQueue& queue, const Affine& parentTransform) {
     if (!visible_) return;
-    // A node without children whose transform stands: straight to draw().
+    // A node without children whose transform stands: its standing quad, or
+    // straight to draw().
     if (standsStillUnder(parentTransform)) {
-        draw(queue, world_);
+        if (standingQuad_ && displaysUncascaded(standingColor_))
+            queue.addQuad(*standingQuad_);
+        else
+            draw(queue, world_);
         return;
     }
     visitChanged(queue, parentTransform);

@@ -11,11 +11,11 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/RenderQueue.h"
 
 namespace engine {
 
 class Action;
-class RenderQueue;
 class Touch;
 
 // A node of the scene graph. Position, anchor point, content size, scale,
@@ -179,6 +179,25 @@ protected:
     // In draw(): true when the transform handed over differs from the one the
     // previous draw() of this node got (always true on the first).
     bool drawTransformChanged() const { return worldChanged_; }
+    // Tells visit() that, while the node stands still (its transform, and so
+    // its drawing, the last visit's) and shows `color`, drawing it is queueing
+    // `quad` as it is, so that it needs no call to draw(). For a node whose
+    // draw() queues this one quad and nothing else; null (the default) has
+    // every visit call draw().
+    void setStandingQuad(const RenderQueue::KeptQuad* quad, Color4B color) {
+        standingQuad_ = quad;
+        standingColor_ = color;
+    }
+    Color4B standingColor() const { return standingColor_; }
+    // The colour and the displayed opacity, as a vertex carries them.
+    Color4B displayedColor() const {
+        if (parentCascades_) [[unlikely]]
+            return Color4B(colorAndOpacity_.r, colorAndOpacity_.g, colorAndOpacity_.b,
+                           cascadedOpacity());
+        return colorAndOpacity_;
+    }
+
+private:
     // In visit(): true when the node has no children and its transform to
     // pixels is the last visit's, as that was made under `parentTransform`;
     // then marks it unchanged for draw().
@@ -195,15 +214,6 @@ protected:
         return !parentCascades_ &&
                std::bit_cast<uint32_t>(colorAndOpacity_) == std::bit_cast<uint32_t>(color);
     }
-    // The colour and the displayed opacity, as a vertex carries them.
-    Color4B displayedColor() const {
-        if (parentCascades_) [[unlikely]]
-            return Color4B(colorAndOpacity_.r, colorAndOpacity_.g, colorAndOpacity_.b,
-                           cascadedOpacity());
-        return colorAndOpacity_;
-    }
-
-private:
     // Whether the last visit was under `parentTransform`, bit for bit, so that a
     // transform is worked out again whenever its inputs differ in any way (and
     // a NaN does not make it differ from itself).
@@ -216,8 +226,8 @@ private:
     // have changed; out of the way of the ones that stand still.
     [[gnu::noinline]] void visitChanged(RenderQueue& queue, const Affine& parentTransform);
 
-    // What a visit of a node standing still reads comes first, in the first
-    // 64 bytes, so that it touches as few cache lines as it can.
+    // What a visit of a node standing still reads comes first, so that it
+    // touches as few cache lines as it can.
     bool visible_ = true;
     // The node's own transform changed since world_ was worked out.
     bool worldDirty_ = true;
@@ -229,9 +239,11 @@ private:
     mutable bool childrenDirty_ = false;
     mutable bool transformDirty_ = true;
     bool cascadeOpacity_ = false;
+    Color4B standingColor_;
     // The parent's transform to pixels the last visit was made under.
     Affine visitedUnder_;
     mutable std::vector<Node*> children_;
+    const RenderQueue::KeptQuad* standingQuad_ = nullptr;
     Node* parent_ = nullptr;
     // The transform to pixels of the last visit.
     Affine world_;

@@ -91,7 +91,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     frame_ = frame;
     texture_ = frame->texture();
     quad_.texture = texture_ ? texture_->deviceTexture() : nullptr;
-    quadDirty_ = true;
+    quadChanged();
     setContentSize(frame->originalSize());
 }
 
@@ -140,27 +140,18 @@ void Sprite::drawUpdated(RenderQueue& queue, const Affine& transform) {
         return;
     if (quadDirty_)
         updateQuad();
-    drawnColor_ = displayedColor();
-    const Color4B c = drawnColor_;
+    const Color4B c = displayedColor();
     Vertex* drawn = quad_.rewrite();
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = transform.apply(corners_[i]);
         drawn[i] = Vertex{p.x, p.y, c.r, c.g, c.b, c.a, u_[i], v_[i]};
     }
+    setStandingQuad(&quad_, c);
     queue.addRewrittenQuad(quad_);
 }
 
-void Sprite::visit(RenderQueue& queue, const Affine& parentTransform) {
-    if (isVisible() && standsStillUnder(parentTransform) && !quadDirty_ &&
-        displaysUncascaded(drawnColor_)) {
-        queue.addQuad(quad_);
-        return;
-    }
-    Node::visit(queue, parentTransform);
-}
-
 void Sprite::draw(RenderQueue& queue, const Affine& transform) {
-    if (drawTransformChanged() || quadDirty_ || displayedColor() != drawnColor_) {
+    if (drawTransformChanged() || quadDirty_ || displayedColor() != standingColor()) {
         drawUpdated(queue, transform);
         return;
     }

@@ -41,16 +41,16 @@ public:
     BlendMode blendMode() const { return quad_.blend; }
     void setFlippedX(bool flipped) {
         flippedX_ = flipped;
-        quadDirty_ = true;
+        quadChanged();
     }
     void setFlippedY(bool flipped) {
         flippedY_ = flipped;
-        quadDirty_ = true;
+        quadChanged();
     }
 
-    // A sprite standing still queues its kept quad and nothing else, without
-    // a call to draw(); both are final so that nothing else can draw more.
-    void visit(RenderQueue& queue, const Affine& parentTransform) final;
+    // Queues the kept quad, built again when something changed. Final: a
+    // sprite standing still is visited without a call to it, so nothing may
+    // draw more.
     void draw(RenderQueue& queue, const Affine& transform) final;
 
 protected:
@@ -58,22 +58,26 @@ protected:
 
 private:
     static Sprite* createPlaceholder();
+    // The frame or a flip changed: the corners and so the kept quad are out of date.
+    void quadChanged() {
+        quadDirty_ = true;
+        setStandingQuad(nullptr, Color4B());
+    }
     // The corners in node space and their texture coordinates, from the frame and the flips.
     void updateQuad();
     // Builds the quad again from the corners, the transform, the colour and the
     // displayed opacity, and draws it.
     [[gnu::noinline]] void drawUpdated(RenderQueue& queue, const Affine& transform);
 
-    // What a sprite that stands still reads comes first: it queues its kept quad as it is.
+    // The last quad drawn, with the frame's texture and the blend mode: drawn
+    // again as it is while the frame, transform, colour and opacity stay the
+    // same. What a sprite that stands still reads comes first.
+    RenderQueue::KeptQuad quad_;
     // The corners, their texture coordinates and so the drawn quad are out of date.
     bool quadDirty_ = true;
     bool flippedX_ = false;
     bool flippedY_ = false;
     bool placeholder_ = false;
-    Color4B drawnColor_;  // the colour and opacity of the kept quad
-    // The last quad drawn, with the frame's texture and the blend mode: drawn
-    // again as it is while the frame, transform, colour and opacity stay the same.
-    RenderQueue::KeptQuad quad_;
     Texture* texture_ = nullptr;  // the frame's
     RefPtr<SpriteFrame> frame_;
     // What updateQuad() worked out, in the same order.
