@@ -12,7 +12,6 @@
 #include <string>
 
 #include "engine/platform/sdl/PngDecoder.h"
-#include "engine/platform/sdl/ScaledCopy.h"
 #include "engine/render/PictureHeader.h"
 
 namespace engine {
@@ -29,9 +28,7 @@ class SdlTexture : public RenderTarget {
 public:
     explicit SdlTexture(SDL_Texture* texture, bool opaque = false)
         : texture_(texture), opaque_(opaque) {
-        int access = 0;
-        SDL_QueryTexture(texture_, nullptr, &access, &width_, &height_);
-        streaming_ = access == SDL_TEXTUREACCESS_STREAMING;
+        SDL_QueryTexture(texture_, nullptr, nullptr, &width_, &height_);
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
     }
@@ -40,10 +37,6 @@ public:
     int height() const override { return height_; }
     SDL_Texture* get() const { return texture_; }
     bool isOpaque() const { return opaque_; }
-    // Only pictures, which are streaming textures written once when made, keep scaled copies
-    // (a render target's pixels change).
-    bool keepsScaledCopies() const { return streaming_; }
-    ScaledCopy& scaledCopy() const { return scaledCopy_; }
     // Sets the blend mode unless it is set already (the call is not free).
     void setBlendMode(SDL_BlendMode blend) const {
         if (blend == blend_)
@@ -55,57 +48,10 @@ public:
 private:
     SDL_Texture* texture_;
     bool opaque_;
-    bool streaming_ = false;
     int width_ = 0;
     int height_ = 0;
     mutable SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
-    mutable ScaledCopy scaledCopy_;
 };
-
-// Quads smaller than this scale in little time; a copy pays for its memory only for large ones.
-constexpr int kLeastCopiedPixels = 128 * 128;
-
-// A quad as the render queue lays it out (corners 0 and 1 on one edge, 2 and 3 on the opposite
-// one, 0 and 2 on a third) that is an upright, unmirrored rectangle of one colour showing a
-// whole-pixel area of its texture: the kind the software renderer copies as a rectangle.
-struct UprightQuad {
-    SDL_FRect rect;  // in pixels
-    SDL_Rect area;   // of the texture
-    SDL_Color color;
-};
-
-std::optional<UprightQuad> uprightQuad(const Vertex* v, int textureWidth, int textureHeight) {
-    if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[2].x || v[1].x != v[3].x ||
-        v[0].u != v[2].u || v[1].u != v[3].u || v[0].v != v[1].v || v[2].v != v[3].v) {
-        return std::nullopt;
-    }
-    for (int i = 1; i < 4; ++i) {
-        if (v[i].r != v[0].r || v[i].g != v[0].g || v[i].b != v[0].b || v[i].a != v[0].a)
-            return std::nullopt;
-    }
-    const bool leftFirst = v[0].x < v[1].x;
-    const bool topFirst = v[0].y < v[2].y;
-    const Vertex& left = leftFirst ? v[0] : v[1];
-    const Vertex& right = leftFirst ? v[1] : v[0];
-    const Vertex& top = topFirst ? v[0] : v[2];
-    const Vertex& bottom = topFirst ? v[2] : v[0];
-    const float x0 = left.u * static_cast<float>(textureWidth);
-    const float x1 = right.u * static_cast<float>(textureWidth);
-    const float y0 = top.v * static_cast<float>(textureHeight);
-    const float y1 = bottom.v * static_cast<float>(textureHeight);
-    if (!(left.x < right.x && top.y < bottom.y && x0 < x1 && y0 < y1) || x0 < 0 || y0 < 0 ||
-        x1 > static_cast<float>(textureWidth) || y1 > static_cast<float>(textureHeight) ||
-        x0 != std::floor(x0) || x1 != std::floor(x1) || y0 != std::floor(y0) ||
-        y1 != std::floor(y1)) {
-        return std::nullopt;
-    }
-    UprightQuad quad;
-    quad.rect = SDL_FRect{left.x, top.y, right.x - left.x, bottom.y - top.y};
-    quad.area = SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-                         static_cast<int>(y1 - y0)};
-    quad.color = SDL_Color{v[0].r, v[0].g, v[0].b, v[0].a};
-    return quad;
-}
 
 // For the software renderer, its own 32-bit format with alpha (the one it
 // lists first), which it blends several times faster than any other; 0 for a
@@ -168,99 +114,6 @@ SDL_BlendMode toSdl(BlendMode blend) {
     return SDL_BLENDMODE_BLEND;
 }
 
-// The size of what the renderer draws into: its target texture, or its output.
-void targetSize(SDL_Renderer* renderer, int* width, int* height) {
-    SDL_Texture* target = SDL_GetRenderTarget(renderer);
-    if (target) {
-        SDL_QueryTexture(target, nullptr, nullptr, width, height);
-    } else {
-        SDL_GetRendererOutputSize(renderer, width, height);
-    }
-}
-
-void drawGeometry(SDL_Renderer* renderer, SDL_Texture* texture, std::span<const Vertex> vertices,
-                  std::span<const int> indices) {
-    SDL_RenderGeometry(renderer, texture, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
-                       static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
-}
-
-// Whether `quad`, drawn at `width` x `height` whole pixels, looks the same drawn from a copy.
-bool scaledCopyFits(SDL_Renderer* renderer, const UprightQuad& quad, int width, int height) {
-    // Where the renderer puts the rectangle: its corner and size cut to whole pixels.
-    const int x = static_cast<int>(quad.rect.x);
-    const int y = static_cast<int>(quad.rect.y);
-    int outputWidth = 0, outputHeight = 0;
-    targetSize(renderer, &outputWidth, &outputHeight);
-    if (static_cast<long>(width) * height > static_cast<long>(outputWidth) * outputHeight)
-        return false;  // a copy no larger than the target it is drawn into
-    // A rectangle that reaches past the target is scaled whole by the renderer too, then cut;
-    // one inside the target that the clip cuts is scaled only in part, which a copy cannot match.
-    const bool insideTarget =
-        x >= 0 && y >= 0 && x + width <= outputWidth && y + height <= outputHeight;
-    if (!insideTarget || !SDL_RenderIsClipEnabled(renderer))
-        return true;
-    SDL_Rect clip{};
-    SDL_RenderGetClipRect(renderer, &clip);
-    return x >= clip.x && y >= clip.y && x + width <= clip.x + clip.w &&
-           y + height <= clip.y + clip.h;
-}
-
-// For the software renderer, draws the quads of `vertices` (laid out by the render queue), the
-// large scaled ones from scaled copies; false, with nothing drawn, when no quad is drawn so.
-bool drawWithScaledCopies(SDL_Renderer* renderer, const SdlTexture& texture,
-                          std::span<const Vertex> vertices, std::span<const int> indices) {
-    // Only the render queue's run of quads: quad k is {4k, 4k+1, 4k+2, 4k+1, 4k+3, 4k+2}.
-    const size_t quads = vertices.size() / 4;
-    if (vertices.size() != quads * 4 || indices.size() != quads * 6)
-        return false;
-    for (size_t k = 0; k < quads; ++k) {
-        const int* quad = indices.data() + 6 * k;
-        const int base = static_cast<int>(4 * k);
-        if (quad[0] != base || quad[1] != base + 1 || quad[2] != base + 2 || quad[3] != base + 1 ||
-            quad[4] != base + 3 || quad[5] != base + 2) {
-            return false;
-        }
-    }
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(texture.get(), &mode);
-    size_t drawn = 0;  // quads drawn so far, in order
-    for (size_t k = 0; k < quads; ++k) {
-        const std::optional<UprightQuad> quad =
-            uprightQuad(vertices.data() + 4 * k, texture.width(), texture.height());
-        if (!quad)
-            continue;
-        const int width = static_cast<int>(quad->rect.w);
-        const int height = static_cast<int>(quad->rect.h);
-        if (width <= 0 || height <= 0 || static_cast<long>(width) * height < kLeastCopiedPixels ||
-            (width == quad->area.w && height == quad->area.h) ||
-            !scaledCopyFits(renderer, *quad, width, height)) {
-            continue;
-        }
-        SDL_Texture* copy =
-            texture.scaledCopy().of(renderer, texture.get(), quad->area, width, height);
-        if (!copy)
-            continue;
-        if (k > drawn) {
-            drawGeometry(renderer, texture.get(), vertices.subspan(4 * drawn, 4 * (k - drawn)),
-                         indices.first(6 * (k - drawn)));
-        }
-        // As the renderer draws the rectangle from the picture itself, with the copy unscaled.
-        SDL_SetTextureBlendMode(copy, mode);
-        SDL_SetTextureAlphaMod(copy, quad->color.a);
-        SDL_SetTextureColorMod(copy, quad->color.r, quad->color.g, quad->color.b);
-        SDL_RenderCopyF(renderer, copy, nullptr, &quad->rect);
-        drawn = k + 1;
-    }
-    if (drawn == 0)
-        return false;
-    if (drawn < quads) {
-        drawGeometry(renderer, texture.get(), vertices.subspan(4 * drawn),
-                     indices.first(6 * (quads - drawn)));
-    }
-    return true;
-}
-
 }  // namespace
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer)
@@ -268,13 +121,16 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer)
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-SdlRenderDevice::~SdlRenderDevice() {
-    SDL_DestroyRenderer(renderer_);
-}
+SdlRenderDevice::~SdlRenderDevice() { SDL_DestroyRenderer(renderer_); }
 
 Size SdlRenderDevice::outputSize() const {
     int w = 0, h = 0;
-    targetSize(renderer_, &w, &h);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (target) {
+        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    }
     return Size(static_cast<float>(w), static_cast<float>(h));
 }
 
@@ -349,20 +205,17 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::decodeTexture(std::span<const ui
     // the limit: nothing is spent on a picture too large to hold.
     const std::optional<PictureHeader> header = PictureHeader::read(bytes);
     if (!header) {
-        if (error)
-            *error = "not a PNG or JPEG picture, or its header is damaged";
+        if (error) *error = "not a PNG or JPEG picture, or its header is damaged";
         return nullptr;
     }
     if (std::string refusal = PictureHeader::refusal(header->width, header->height);
         !refusal.empty()) {
-        if (error)
-            *error = std::move(refusal);
+        if (error) *error = std::move(refusal);
         return nullptr;
     }
     // A JPEG decoder fills a cut-short picture with grey without a word; it is refused here.
     if (!header->complete) {
-        if (error)
-            *error = "the picture is cut short (its end mark is missing)";
+        if (error) *error = "the picture is cut short (its end mark is missing)";
         return nullptr;
     }
     // The common PNG pictures go straight into their texture; anything else, and any picture
@@ -381,15 +234,13 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::decodeTexture(std::span<const ui
         SDL_RWclose(stream);
     }
     if (!surface) {
-        if (error)
-            *error = std::string("not a readable picture (") + IMG_GetError() + ")";
+        if (error) *error = std::string("not a readable picture (") + IMG_GetError() + ")";
         return nullptr;
     }
     // A JPEG may give its height only after the first scan.
     if (std::string refusal = PictureHeader::refusal(surface->w, surface->h); !refusal.empty()) {
         SDL_FreeSurface(surface);
-        if (error)
-            *error = std::move(refusal);
+        if (error) *error = std::move(refusal);
         return nullptr;
     }
     // A picture without an alpha channel gets an opaque one and is marked so. Pictures with a
@@ -403,8 +254,7 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::decodeTexture(std::span<const ui
                                : SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!texture) {
-        if (error)
-            *error = std::string("cannot make a texture (") + SDL_GetError() + ")";
+        if (error) *error = std::string("cannot make a texture (") + SDL_GetError() + ")";
         return nullptr;
     }
     return std::make_unique<SdlTexture>(texture, opaque);
@@ -414,8 +264,7 @@ std::unique_ptr<RenderTarget> SdlRenderDevice::createRenderTarget(int width, int
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, ownFormat_ ? ownFormat_ : SDL_PIXELFORMAT_RGBA32,
                           SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!texture)
-        return nullptr;
+    if (!texture) return nullptr;
     return std::make_unique<SdlTexture>(texture);
 }
 
@@ -442,29 +291,26 @@ void SdlRenderDevice::setClip(const Rect* pixelRect) {
 }
 
 void SdlRenderDevice::drawTriangles(const DeviceTexture* texture, BlendMode blend,
-                                    std::span<const Vertex> vertices,
-                                    std::span<const int> indices) {
-    const auto* sdl = static_cast<const SdlTexture*>(texture);
-    if (sdl) {
+                                    std::span<const Vertex> vertices, std::span<const int> indices) {
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture) {
+        const auto* sdl = static_cast<const SdlTexture*>(texture);
+        sdlTexture = sdl->get();
         // An opaque picture drawn at full opacity covers what is under it: copying is the
         // same as blending, and several times faster.
         const bool covers = blend == BlendMode::Normal && sdl->isOpaque() &&
                             std::all_of(vertices.begin(), vertices.end(),
                                         [](const Vertex& v) { return v.a == 255; });
         sdl->setBlendMode(covers ? SDL_BLENDMODE_NONE : toSdl(blend));
-        if (ownFormat_ && sdl->keepsScaledCopies() &&
-            drawWithScaledCopies(renderer_, *sdl, vertices, indices)) {
-            return;
-        }
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend));
     }
-    drawGeometry(renderer_, sdl ? sdl->get() : nullptr, vertices, indices);
+    SDL_RenderGeometry(renderer_, sdlTexture, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
+                       static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
 }
 
-void SdlRenderDevice::present() {
-    SDL_RenderPresent(renderer_);
-}
+void SdlRenderDevice::present() { SDL_RenderPresent(renderer_); }
 
 Image SdlRenderDevice::readPixels() {
     Image image;

@@ -11,8 +11,7 @@ struct SDL_Texture;
 namespace engine {
 
 // The render device over an SDL_Renderer (GPU or software); owns the renderer.
-// The software renderer's textures are made in its own pixel format, and a large picture it
-// draws scaled at one size frame after frame is drawn from a copy at that size (the same pixels).
+// The software renderer's textures are made in its own pixel format.
 class SdlRenderDevice final : public RenderDevice {
 public:
     explicit SdlRenderDevice(SDL_Renderer* renderer);
