@@ -89,8 +89,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
     frame_ = frame;
-    texture_ = frame->texture();
-    quad_.texture = texture_ ? texture_->deviceTexture() : nullptr;
+    quad_.texture = frame->texture() ? frame->texture()->deviceTexture() : nullptr;
     quadChanged();
     setContentSize(frame->originalSize());
 }
@@ -136,7 +135,7 @@ void Sprite::updateQuad() {
 }
 
 void Sprite::drawUpdated(RenderQueue& queue, const Affine& transform) {
-    if (!texture_)
+    if (!texture())
         return;
     if (quadDirty_)
         updateQuad();

@@ -33,7 +33,7 @@ public:
 
     void setSpriteFrame(SpriteFrame* frame);
     SpriteFrame* spriteFrame() const { return frame_.get(); }
-    Texture* texture() const { return texture_; }
+    Texture* texture() const { return frame_ ? frame_->texture() : nullptr; }
     // True when the sprite shows the placeholder of a missing picture.
     bool isPlaceholder() const { return placeholder_; }
 
@@ -78,7 +78,6 @@ private:
     bool flippedX_ = false;
     bool flippedY_ = false;
     bool placeholder_ = false;
-    Texture* texture_ = nullptr;  // the frame's
     RefPtr<SpriteFrame> frame_;
     // What updateQuad() worked out, in the same order.
     Vec2 corners_[4];
