@@ -797,6 +797,12 @@ class QuickReader final {
         return eat('>');
     }
 
+    // K when its name is at p_ (moving past it), Unknown otherwise.
+    template <Kind K>
+    Kind matched() {
+        return name<K>() ? K : Kind::Unknown;
+    }
+
     // The element name of the vocabulary at p_, when a character other than a letter follows
     // it; moves past the name. Unknown for any other name.
     Kind name() {
@@ -805,27 +811,23 @@ class QuickReader final {
         }
         switch (p_[0]) {
             case 'k':
-                return name<Kind::Key>() ? Kind::Key : Kind::Unknown;
+                return matched<Kind::Key>();
             case 's':
-                return name<Kind::String>() ? Kind::String : Kind::Unknown;
+                return matched<Kind::String>();
             case 'i':
-                return name<Kind::Integer>() ? Kind::Integer : Kind::Unknown;
+                return matched<Kind::Integer>();
             case 'r':
-                return name<Kind::Real>() ? Kind::Real : Kind::Unknown;
+                return matched<Kind::Real>();
             case 't':
-                return name<Kind::True>() ? Kind::True : Kind::Unknown;
+                return matched<Kind::True>();
             case 'f':
-                return name<Kind::False>() ? Kind::False : Kind::Unknown;
+                return matched<Kind::False>();
             case 'a':
-                return name<Kind::Array>() ? Kind::Array : Kind::Unknown;
+                return matched<Kind::Array>();
             case 'd':
-                if (p_[1] == 'i') {
-                    return name<Kind::Dict>() ? Kind::Dict : Kind::Unknown;
-                }
-                if (p_[3] == 'e') {
-                    return name<Kind::Date>() ? Kind::Date : Kind::Unknown;
-                }
-                return name<Kind::Data>() ? Kind::Data : Kind::Unknown;
+                return p_[1] == 'i'   ? matched<Kind::Dict>()
+                       : p_[3] == 'e' ? matched<Kind::Date>()
+                                      : matched<Kind::Data>();
             default:
                 return Kind::Unknown;
         }
