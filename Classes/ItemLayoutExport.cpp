@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/XmlText.h"
 #include "Item.h"
 
@@ -99,16 +100,22 @@ std::string ItemLayoutExport::targetPath(const std::string& layoutFile, std::str
     return target.string();
 }
 
-bool ItemLayoutExport::write(const std::string& layoutFile, const std::string& text,
-                             std::string* problem) {
-    const std::string path = targetPath(layoutFile, problem);
-    if (path.empty())
-        return false;
+void ItemLayoutExport::write(const std::string& layoutFile, std::string text, Written written) {
+    std::string problem;
+    const std::string path = targetPath(layoutFile, &problem);
+    if (path.empty()) {
+        written(false, problem);
+        return;
+    }
     // A save killed before its rename left its temporary file beside the layout; the layout
     // itself is whole.
     if (const size_t removed = engine::FileUtils::removeLeftoverTemporaries(path)) {
         engine::Log::write("LevelEditor: removed " + std::to_string(removed) +
                            " temporary file(s) an interrupted save left beside " + path);
     }
-    return engine::FileUtils::writeFileAtomically(path, text, problem);
+    engine::FileWriter::instance().write(
+        path, std::move(text),
+        [written = std::move(written)](const engine::FileWriter::Result& result) {
+            written(result.ok, result.error);
+        });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,14 @@ public:
     // a linked folder).
     static std::string targetPath(const std::string& layoutFile, std::string* problem);
 
-    // Replaces the layout file with `text`: a temporary file in the same folder,
-    // flushed and renamed over it, so the old layout or the new one is whole.
-    // False, with *problem naming the file and the reason, when it cannot be
-    // written; the old file is then untouched.
-    static bool write(const std::string& layoutFile, const std::string& text, std::string* problem);
+    // What became of a write: whether the layout file holds the new text, and
+    // why not (naming the file and the reason).
+    using Written = std::function<void(bool written, const std::string& problem)>;
+
+    // Replaces the layout file with `text` on the engine's file writer: a
+    // temporary file in the same folder, flushed and renamed over it, so the old
+    // layout or the new one is whole. `written` hears the result on the main
+    // thread; at once for a name that is refused, once the writer is done
+    // otherwise. A layout that cannot be written leaves the old file untouched.
+    static void write(const std::string& layoutFile, std::string text, Written written);
 };

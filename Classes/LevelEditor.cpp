@@ -110,6 +110,8 @@ bool LevelEditor::init() {
 // Touches --------------------------------------------------------------------
 
 bool LevelEditor::onTouchBegan(engine::Touch* touch) {
+    if (saving_)
+        return false;
     const engine::Vec2 p = convertTouchToNodeSpace(touch);
     // The first in child order wins, even where a later item is drawn over it.
     for (engine::Node* child : children()) {
@@ -153,6 +155,8 @@ void LevelEditor::onTouchCancelled(engine::Touch*) {
 bool LevelEditor::onKeyPressed(const engine::KeyPress& press) {
     using engine::KeyCode;
     using engine::KeyPress;
+    if (saving_)
+        return true;  // no edit while the layout is being written
     if (press.is(KeyCode::Z, KeyPress::kCtrl)) {
         undo();
         return true;
@@ -231,7 +235,7 @@ void LevelEditor::turnSelectedItem(float degrees) {
 
 void LevelEditor::changeSelectedItem(const std::function<void(Item&)>& change) {
     Item* item = selectedItem();
-    if (!item)
+    if (!item || saving_)
         return;
     const Pose before = poseOf(item);
     change(*item);
@@ -240,7 +244,7 @@ void LevelEditor::changeSelectedItem(const std::function<void(Item&)>& change) {
 
 void LevelEditor::menuDelItem(engine::Ref*) {
     Item* item = selectedItem();
-    if (!item)
+    if (!item || saving_)
         return;
     const auto& list = GameManager::instance()->selectedLevel.itemList;
     const auto at = std::find(list.begin(), list.end(), item);
@@ -257,32 +261,47 @@ void LevelEditor::menuDelItem(engine::Ref*) {
 // Saving ---------------------------------------------------------------------
 
 void LevelEditor::menuPlayCallback(engine::Ref*) {
+    if (saving_)
+        return;
     const Level level = GameManager::instance()->GetSelectedLevel();
     for (const Item* item : level.itemList) {
         engine::Log::write(ItemLayoutExport::logLine(ItemLayoutExport::entryFor(*item)));
     }
-    if (!SaveItemstoFile())
-        return;
-    engine::Stage::instance()->replaceScene(engine::ZoomFlipTransition::create(
-        1.0f, MainMenuScene::createScene(), engine::ZoomFlipTransition::Orientation::LeftOver));
+    SaveItemstoFile([this](bool saved) {
+        if (saved && isRunning()) {
+            engine::Stage::instance()->replaceScene(engine::ZoomFlipTransition::create(
+                1.0f, MainMenuScene::createScene(),
+                engine::ZoomFlipTransition::Orientation::LeftOver));
+        }
+    });
 }
 
-bool LevelEditor::SaveItemstoFile() {
+void LevelEditor::SaveItemstoFile(std::function<void(bool saved)> finished) {
+    if (saving_)
+        return;
     const Level level = GameManager::instance()->GetSelectedLevel();
     std::vector<ItemLayoutExport::Entry> entries;
     entries.reserve(level.itemList.size());
     for (const Item* item : level.itemList)
         entries.push_back(ItemLayoutExport::entryFor(*item));
-    std::string problem;
-    if (ItemLayoutExport::write(level.coordinatesFile, ItemLayoutExport::documentText(entries),
-                                &problem)) {
-        return true;
-    }
-    engine::Log::writef(
-        "LevelEditor: the layout \"%s\" was not saved (%s); the edits stay in the editor",
-        level.coordinatesFile.c_str(), problem.c_str());
-    showNotice("The layout was not saved\n" + level.coordinatesFile);
-    return false;
+    saving_ = true;
+    // The editor stays alive until it has heard how the save went.
+    engine::RefPtr<LevelEditor> self(this);
+    ItemLayoutExport::write(
+        level.coordinatesFile, ItemLayoutExport::documentText(entries),
+        [self, layout = level.coordinatesFile, finished = std::move(finished)](
+            bool written, const std::string& problem) {
+            self->saving_ = false;
+            if (!written) {
+                engine::Log::writef(
+                    "LevelEditor: the layout \"%s\" was not saved (%s); the edits stay in the "
+                    "editor",
+                    layout.c_str(), problem.c_str());
+                self->showNotice("The layout was not saved\n" + layout);
+            }
+            if (finished)
+                finished(written);
+        });
 }
 
 void LevelEditor::showNotice(const std::string& text) {
@@ -333,7 +352,7 @@ void LevelEditor::record(Edit edit) {
 }
 
 bool LevelEditor::undo() {
-    if (undoSteps_.empty() || pickedTag != 0)
+    if (undoSteps_.empty() || pickedTag != 0 || saving_)
         return false;
     Edit edit = std::move(undoSteps_.back());
     undoSteps_.pop_back();
@@ -348,7 +367,7 @@ bool LevelEditor::undo() {
 }
 
 bool LevelEditor::redo() {
-    if (redoSteps_.empty() || pickedTag != 0)
+    if (redoSteps_.empty() || pickedTag != 0 || saving_)
         return false;
     Edit edit = std::move(redoSteps_.back());
     redoSteps_.pop_back();

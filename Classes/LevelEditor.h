@@ -22,7 +22,7 @@ class Item;
 // the first item under the finger and drops it where the touch ends; the
 // buttons scale, turn and delete the item picked last; the save button logs
 // the layout, writes it over the level's layout file and returns to the main
-// menu. Ctrl+Z undoes a move, scale, turn or delete, Ctrl+Shift+Z or Ctrl+Y
+// menu once the file is written. Ctrl+Z undoes a move, scale, turn or delete, Ctrl+Shift+Z or Ctrl+Y
 // redoes it; the arrow keys nudge the picked item by 1 design unit, by 10
 // with Shift. A save that cannot be written keeps the editor open, with the
 // edits, a notice and a log line.
@@ -49,16 +49,21 @@ public:
     void rotateRight(engine::Ref* sender);
     // Takes the item out of the selected level and off the layer.
     void menuDelItem(engine::Ref* sender);
-    // Logs every item, writes the layout file and, once it is written, leaves
-    // for the main menu.
+    // Logs every item and starts saving the layout file; once it is written,
+    // leaves for the main menu. Ignored while a save is under way.
     void menuPlayCallback(engine::Ref* sender);
 
-    // Writes the layout of the selected level's items over its layout file;
-    // false, with a log line and a notice, when the file cannot be written.
-    bool SaveItemstoFile();
+    // Writes the layout of the selected level's items over its layout file,
+    // through the engine's file writer, so the frame never waits for the disk.
+    // `finished` hears on the main thread whether the file was written; a
+    // failure also gives a log line and a notice and keeps the edits. Until
+    // then the editor takes no edits and no second save.
+    void SaveItemstoFile(std::function<void(bool saved)> finished = {});
+    bool isSaving() const { return saving_; }
 
     // Takes back the last edit not taken back yet / makes it again; false when
-    // there is none. Ignored while a touch holds a picked item.
+    // there is none. Ignored while a touch holds a picked item or a save is
+    // under way.
     bool undo();
     bool redo();
     // Moves the selected item by `offset` design units, as one edit.
@@ -111,4 +116,5 @@ private:
     std::vector<Edit> undoSteps_;
     std::vector<Edit> redoSteps_;
     Pose pickedFrom_;
+    bool saving_ = false;
 };

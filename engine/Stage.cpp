@@ -11,6 +11,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/io/FileWriter.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderQueue.h"
@@ -86,6 +87,7 @@ void Stage::runFrame(float dt) {
     }
     scheduler_->beginFrame(frames_ + 1);
     actionManager_->beginFrame(frames_ + 1);
+    FileWriter::instance().deliverFinished();
     dispatchTouches();
     dispatchKeys();
     scheduler_->update(dt);
@@ -189,6 +191,7 @@ void Stage::draw() {
 }
 
 void Stage::shutdown() {
+    FileWriter::instance().finishAll();  // what was saved lands, and its callers hear of it
     eventDispatcher_->touchCancelled();
     if (next_) {
         next_->release();

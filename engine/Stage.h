@@ -24,8 +24,8 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // The running stage: the view, the running scene and the frame loop, with the
 // scheduler, action manager and event dispatcher it owns. One per process.
 //
-// One frame, in this order: queued platform input → touch dispatch → key
-// dispatch → scheduled callbacks → actions → a pending scene change → draw → drain of
+// One frame, in this order: queued platform input → the results of finished file
+// writes (FileWriter) → touch dispatch → key dispatch → scheduled callbacks → actions → a pending scene change → draw → drain of
 // the autorelease pool.
 class Stage final {
 public:
@@ -86,8 +86,9 @@ public:
     TextureCache& textureCache() { return *textureCache_; }
     SpriteFrameCache& spriteFrameCache() { return *spriteFrameCache_; }
 
-    // Ends the running scene, empties every cache and drops the view, so the
-    // next run starts fresh (tests, and the end of the desktop loop).
+    // Waits for the file writes asked for (their results are delivered first), ends the
+    // running scene, empties every cache and drops the view, so the next run starts fresh
+    // (tests, and the end of the desktop loop).
     void shutdown();
 
 private:

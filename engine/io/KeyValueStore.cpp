@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/PlistReader.h"
 #include "engine/io/PlistWriter.h"
 #include "engine/io/XmlText.h"
@@ -21,6 +22,7 @@ KeyValueStore& KeyValueStore::instance() {
 }
 
 void KeyValueStore::setFilePath(std::string path) {
+    FileWriter::instance().finishAll();
     filePath_ = std::move(path);
     values_.clear();
     // A write killed before its rename leaves its temporary file; the stored file is whole.
@@ -67,7 +69,19 @@ void KeyValueStore::setInteger(std::string_view key, int64_t value) {
         return;
     }
     values_.set(key, Value(value));
-    flush();
+    if (filePath_.empty()) {
+        return;  // a store without a file lives in memory only
+    }
+    std::string error;
+    std::optional<std::string> text = prepareWrite(&error);
+    if (!text) {
+        Log::write("KeyValueStore: " + error);
+        return;
+    }
+    FileWriter::instance().write(filePath_, std::move(*text), [](const FileWriter::Result& result) {
+        if (!result.ok)
+            Log::write("KeyValueStore: " + result.error);
+    });
 }
 
 bool KeyValueStore::flush() {
@@ -75,24 +89,38 @@ bool KeyValueStore::flush() {
         return true;  // a store without a file lives in memory only
     }
     std::string error;
-    const std::optional<std::string> text = PlistWriter::write(Value(values_), &error);
+    std::optional<std::string> text = prepareWrite(&error);
     if (!text) {
-        error = "cannot write " + filePath_ + ": " + error;
-    } else {
-        const std::filesystem::path folder = std::filesystem::path(filePath_).parent_path();
-        std::error_code ignored;
-        if (!folder.empty()) {
-            std::filesystem::create_directories(folder, ignored);
-        }
-        if (FileUtils::writeFileAtomically(filePath_, *text, &error)) {
-            return true;
-        }
+        Log::write("KeyValueStore: " + error);
+        return false;
     }
-    Log::write("KeyValueStore: " + error);
-    return false;
+    bool written = false;
+    FileWriter::instance().write(filePath_, std::move(*text),
+                                 [&written](const FileWriter::Result& result) {
+                                     written = result.ok;
+                                     if (!result.ok)
+                                         Log::write("KeyValueStore: " + result.error);
+                                 });
+    FileWriter::instance().finishAll();
+    return written;
+}
+
+std::optional<std::string> KeyValueStore::prepareWrite(std::string* error) const {
+    std::optional<std::string> text = PlistWriter::write(Value(values_), error);
+    if (!text) {
+        *error = "cannot write " + filePath_ + ": " + *error;
+        return std::nullopt;
+    }
+    const std::filesystem::path folder = std::filesystem::path(filePath_).parent_path();
+    std::error_code ignored;
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, ignored);
+    }
+    return text;
 }
 
 void KeyValueStore::reset() {
+    FileWriter::instance().finishAll();
     values_.clear();
     filePath_.clear();
 }

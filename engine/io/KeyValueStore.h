@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,24 +10,26 @@
 namespace engine {
 
 // Integers by text key (any text, the empty key included), kept in a file as an XML property
-// list dictionary. Every setInteger that changes a value writes the whole file through at once,
-// atomically, so a crash never loses or damages what was stored. A missing file is an empty
-// store; a damaged one is reported in the log and the store starts empty.
+// list dictionary. Every setInteger that changes a value hands the whole file to the FileWriter,
+// which writes it atomically off the frame, so a crash never damages what was stored and loses at
+// most the change being written. A missing file is an empty store; a damaged one is reported in
+// the log and the store starts empty.
 class KeyValueStore final {
 public:
     static KeyValueStore& instance();
 
-    // Loads the store from path, dropping what was held before. The file's folder is created
-    // when the store first writes.
+    // Loads the store from path, dropping what was held before, once every write already asked
+    // for has landed. The file's folder is created when the store first writes.
     void setFilePath(std::string path);
     const std::string& filePath() const { return filePath_; }
 
     int64_t getInteger(std::string_view key, int64_t fallback = 0) const;
-    // Stores value under key and writes the file when the value changed (a write failure is
-    // logged; the value stays held in memory).
+    // Stores value under key and, when the value changed, queues the write of the file (a write
+    // failure is logged when it comes back; the value stays held in memory).
     void setInteger(std::string_view key, int64_t value);
 
-    // Writes the file now. Returns false, with a log line, when it cannot be written.
+    // Writes the file and waits until it is on disk. Returns false, with a log line, when it
+    // cannot be written.
     bool flush();
 
     // Forgets the file path and every value (tests).
@@ -34,6 +37,9 @@ public:
 
 private:
     KeyValueStore();
+    // The file's text and its folder made, or nullopt with *error set.
+    std::optional<std::string> prepareWrite(std::string* error) const;
+
     ~KeyValueStore();
 
     ValueDict values_;

@@ -1,10 +1,12 @@
 #include "engine/testing/Harness.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/Application.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileWriter.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/ImageFile.h"
 #include "engine/render/RenderDevice.h"
@@ -49,9 +51,17 @@ bool Harness::boot(Application& app) {
 }
 
 void Harness::runFrame() {
+    waitForFileWrites();
     // A stopped animation loop runs no frame, but the clock moves on.
     Stage::instance()->runFrame(kFrameSeconds);
     platform_->advanceClock(kFrameSeconds);
+}
+
+double Harness::waitForFileWrites() {
+    const auto start = std::chrono::steady_clock::now();
+    FileWriter::instance().waitUntilIdle();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 void Harness::advance(double seconds) {

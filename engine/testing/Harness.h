@@ -36,8 +36,13 @@ public:
     // Calls the launch hook; returns what it reported.
     bool boot(Application& app);
 
-    // Runs one frame (time moves on even while the animation loop is stopped).
+    // Runs one frame (time moves on even while the animation loop is stopped). The
+    // file writes asked for before it are done first, as the time between two real frames
+    // usually allows, so their results reach the game in the same frame of every run.
     void runFrame();
+    // Waits for the file writes asked for so far (runFrame does this first); returns how
+    // long it waited, in milliseconds.
+    double waitForFileWrites();
     // Runs frames of 1/60 s covering `seconds` (rounded to whole frames).
     void advance(double seconds);
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/input/KeyPress.h"
+#include "engine/io/FileWriter.h"
 #include "engine/scene/Scene.h"
 #include "engine/Stage.h"
 #include "engine/ui/CheckBox.h"
@@ -177,6 +178,7 @@ std::string Monkey::point(Vec2 p) {
 Monkey::Report Monkey::run() {
     report_.trace = 0xcbf29ce484222325ull;
     const auto start = std::chrono::steady_clock::now();
+    const uint64_t writesBefore = FileWriter::instance().writesDone();
     bool going = boot();
     for (event_ = 0; going && event_ < options_.events; ++event_) {
         if (Stage::instance()->hasEnded()) {
@@ -199,6 +201,7 @@ Monkey::Report Monkey::run() {
             report_.events % options_.progressEvery == 0) {
             report_.wallSeconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            report_.fileWrites = FileWriter::instance().writesDone() - writesBefore;
             options_.progress(report_);
         }
     }
@@ -207,6 +210,7 @@ Monkey::Report Monkey::run() {
         report_.playMemory.emplace_back(report_.plays, report_.lastPlayMemory);
     }
     harness_.reset();
+    report_.fileWrites = FileWriter::instance().writesDone() - writesBefore;
     report_.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return report_;
@@ -426,6 +430,8 @@ Vec2 Monkey::anywhere() {
 // Frames ---------------------------------------------------------------------
 
 bool Monkey::frame() {
+    report_.longestFileWriteWaitMs =
+        std::max(report_.longestFileWriteWaitMs, harness_->waitForFileWrites());
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = threadCpuMs();
     harness_->runFrame();
@@ -550,6 +556,10 @@ std::string Monkey::Report::text() const {
                   static_cast<unsigned long long>(framesOver17Ms),
                   static_cast<unsigned long long>(framesOver50Ms),
                   static_cast<unsigned long long>(framesOver100Ms));
+    out << line;
+    std::snprintf(line, sizeof line,
+                  "files written: %llu; the longest wait between frames for them: %.1f ms\n",
+                  static_cast<unsigned long long>(fileWrites), longestFileWriteWaitMs);
     out << line;
     out << "resident memory at the start of a play: " << plays << " plays";
     if (plays > 0) {

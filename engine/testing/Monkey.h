@@ -95,6 +95,10 @@ public:
         // The most processor time of this thread one frame took: the cost of
         // the slowest frame without the waits for a busy machine.
         double slowestFrameCpuMs = 0;
+        // Files the game wrote, and the longest wait between two frames for
+        // the writes asked for in the first to land (outside every frame time).
+        uint64_t fileWrites = 0;
+        double longestFileWriteWaitMs = 0;
         // Resident memory in bytes at the first frame of play 1, 2, 4, 8, ...
         // and of the last play.
         long plays = 0;

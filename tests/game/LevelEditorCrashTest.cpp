@@ -38,7 +38,7 @@ protected:
     TracedRun traceTheSave(size_t killAt) {
         LevelEditor* const saving = editor;
         return testsupport::runKilledAtStop(killAt,
-                                            [saving] { return saving->SaveItemstoFile() ? 0 : 5; });
+                                            [saving] { return saveAndWait(saving) ? 0 : 5; });
     }
 
     // "old" or "new" for a whole layout file holding either (and reading as a property list);
@@ -76,19 +76,25 @@ TEST_F(LevelEditorCrashTest, ASaveKilledAtAnyStepLeavesTheOldOrTheNewLayoutWhole
 
     // Kill at stop 0, 1, 2, ... until the save gets through before the stop is reached.
     size_t steps = 0, olds = 0, news = 0, leftoverRuns = 0;
+    bool gotThrough = false;
     for (size_t step = 0; step < 10 * whole.stops; ++step) {
         putTheOldLayoutBack();
         const TracedRun run = traceTheSave(step);
         ASSERT_TRUE(run.ok) << "step " << step << ": " << run.problem;
         const std::string stored = whatIsStored();
         ASSERT_TRUE(stored == "old" || stored == "new") << "killed at step " << step << ": " << stored;
-        if (!run.killed)
+        if (!run.killed) {
+            gotThrough = true;
             break;
+        }
         ++steps;
         (stored == "old" ? olds : news) += 1;
         leftoverRuns += leftovers() > 0;
     }
-    EXPECT_GE(steps + 2, whole.stops) << "every step of the save was a kill point";
+    // Every stop up to the end of the save was a kill point: the kills went on until one came too
+    // late. (How many stops a save takes moves from run to run, with how the waiting thread and
+    // the writer interleave.)
+    EXPECT_TRUE(gotThrough) << "the kills went on until a save got through";
     EXPECT_GT(olds, 0u) << "some kills come before the new layout is in place";
     EXPECT_GT(news, 0u) << "some kills come after it";
     EXPECT_GT(leftoverRuns, 0u) << "some kills leave the temporary file";
@@ -100,7 +106,7 @@ TEST_F(LevelEditorCrashTest, ASaveKilledAtAnyStepLeavesTheOldOrTheNewLayoutWhole
 TEST_F(LevelEditorCrashTest, TheNextSaveRemovesWhatAKilledOneLeft) {
     std::ofstream(fs::path(layoutPath()).parent_path() / ".layout.plist.tmp-a1B2c3") << "<plis";
     ASSERT_EQ(leftovers(), 1u);
-    ASSERT_TRUE(editor->SaveItemstoFile());
+    ASSERT_TRUE(saveAndWait(editor));
     EXPECT_EQ(leftovers(), 0u);
     EXPECT_TRUE(logged("LevelEditor: removed 1 temporary file(s) an interrupted save left beside"));
     newLayout = readFile(layoutPath());

@@ -134,6 +134,11 @@ TEST_F(LevelEditorExportTest, TheSaveButtonWritesTheLayoutByteForByteAndLeavesFo
     ASSERT_NE(openEditor(), nullptr);
     makeTheEdits();
     press(kSave);
+    // The frame of the press does not wait for the disk: the editor leaves once the write is back.
+    EXPECT_TRUE(editor->isSaving());
+    EXPECT_TRUE(harness->events().eventsOfKind("transition").empty());
+    harness->runFrame();
+    EXPECT_FALSE(editor->isSaving());
     EXPECT_EQ(readFile(layoutPath()), editedFile());
 
     const auto transitions = harness->events().eventsOfKind("transition");
@@ -141,6 +146,31 @@ TEST_F(LevelEditorExportTest, TheSaveButtonWritesTheLayoutByteForByteAndLeavesFo
     EXPECT_EQ(transitions[0].text("type"), "zoomFlip");
     harness->advance(1.1);
     EXPECT_EQ(harness->events().eventsOfKind("scene").back().text("name"), "MainMenuScene");
+}
+
+TEST_F(LevelEditorExportTest, WhileTheLayoutIsBeingWrittenTheEditorTakesNoEditsAndNoSecondSave) {
+    ASSERT_NE(openEditor(), nullptr);
+    makeTheEdits();
+    const uint64_t writesBefore = engine::FileWriter::instance().writesDone();
+    editor->menuPlayCallback(nullptr);
+    ASSERT_TRUE(editor->isSaving());
+
+    // The frame that asked for the save is not over: nothing of the write has come back yet.
+    editor->selectedTag = LevelEditor::kFirstItemTag + 1;  // the Salt
+    editor->zoomInItem(nullptr);
+    editor->rotateLeft(nullptr);
+    editor->nudgeSelectedItem(Vec2(10, 10));
+    editor->menuDelItem(nullptr);
+    EXPECT_FALSE(editor->undo()) << "the deleted Mug stays deleted";
+    editor->menuPlayCallback(nullptr);
+    EXPECT_EQ(item(LevelEditor::kFirstItemTag + 1)->itemScale, 1.6f);
+    EXPECT_EQ(item(LevelEditor::kFirstItemTag + 1)->position(), Vec2(480, 320));
+
+    harness->runFrame();
+    EXPECT_FALSE(editor->isSaving());
+    EXPECT_EQ(engine::FileWriter::instance().writesDone() - writesBefore, 1u);
+    EXPECT_EQ(readFile(layoutPath()), editedFile());
+    EXPECT_EQ(harness->events().eventsOfKind("transition").size(), 1u);
 }
 
 TEST_F(LevelEditorExportTest, TheSaveButtonLogsEveryItemInTheLogFormat) {
@@ -182,7 +212,7 @@ TEST_F(LevelEditorExportTest, EveryReaderReadsTheExportAndTheLoaderPutsEachItemB
         left.push_back({i->frameName, i->itemName, i->position(), i->itemScale, i->itemAngle});
     }
     ASSERT_EQ(left.size(), 3u);
-    ASSERT_TRUE(editor->SaveItemstoFile());
+    ASSERT_TRUE(saveAndWait(editor));
 
     const engine::Value tree = readWithEveryReader(layoutPath());
     const engine::Value* objects = tree.asDictionary().find("objects");
@@ -213,10 +243,15 @@ TEST_F(LevelEditorExportTest, EveryReaderReadsNamesWithEveryXmlSpecialCharacterA
         {"F-Salt & Pepper <big>", "Salt & Pepper <big>", 1, 2, 1, 0},
         {"F-\"Q\" 'a' > b", "\"Q\" & 'a' > b", 3, 4, 0.5f, -1},
         {"F-&amp;", "&lt;already&gt;", 5, 6, 2, 3.1416f}};
+    bool written = false;
     std::string problem;
-    ASSERT_TRUE(ItemLayoutExport::write("levels/specials.plist",
-                                        ItemLayoutExport::documentText(entries), &problem))
-        << problem;
+    ItemLayoutExport::write("levels/specials.plist", ItemLayoutExport::documentText(entries),
+                            [&](bool ok, const std::string& why) {
+                                written = ok;
+                                problem = why;
+                            });
+    engine::FileWriter::instance().finishAll();
+    ASSERT_TRUE(written) << problem;
     const engine::Value tree = readWithEveryReader(layoutPath("levels/specials.plist"));
     const engine::Value* objects = tree.asDictionary().find("objects");
     ASSERT_TRUE(objects && objects->isDictionary());
@@ -230,7 +265,7 @@ TEST_F(LevelEditorExportTest, EveryReaderReadsNamesWithEveryXmlSpecialCharacterA
 
 TEST_F(LevelEditorExportTest, ALevelWithoutItemsExportsAnEmptyObjectsDictionary) {
     ASSERT_NE(openEditor(1), nullptr);
-    press(kSave);
+    pressSaveAndLetItLand();
     const std::string path = layoutPath("levels/empty/layout.plist");
     EXPECT_EQ(readFile(path), kPrologue + kClosing);
     const engine::Value tree = readWithEveryReader(path);
@@ -241,7 +276,7 @@ TEST_F(LevelEditorExportTest, ALevelWithoutItemsExportsAnEmptyObjectsDictionary)
 
 TEST_F(LevelEditorExportTest, AnItemNeverTouchedIsWrittenWithTheValuesItWasLoadedWith) {
     ASSERT_NE(openEditor(), nullptr);
-    ASSERT_TRUE(editor->SaveItemstoFile());
+    ASSERT_TRUE(saveAndWait(editor));
     EXPECT_EQ(readFile(layoutPath()),
               kPrologue + entry("F-Cup", "Cup", "200.00", "300.00", "1.0000", "0.0000") +
                   entry("F-Salt &amp; Pepper &lt;big&gt;", "Salt &amp; Pepper &lt;big&gt;",

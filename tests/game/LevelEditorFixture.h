@@ -12,6 +12,7 @@
 
 #include "engine/input/KeyPress.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/FileWriter.h"
 #include "engine/scene/Scene.h"
 #include "engine/Stage.h"
 #include "GameManager.h"
@@ -86,6 +87,18 @@ public:  // the helpers serve tables of cases too
     }
     void press(const Button& button) {
         harness->tap(buttonCentre(button) + engine::Vec2(button.tapOffset, 0));
+    }
+    // Presses save and runs the next frame, which the layout's write comes back to.
+    void pressSaveAndLetItLand() {
+        press(kSave);
+        harness->runFrame();
+    }
+    // Saves through `editor` and waits for the file writer; true when the layout was written.
+    static bool saveAndWait(LevelEditor* editor) {
+        bool saved = false;
+        editor->SaveItemstoFile([&saved](bool written) { saved = written; });
+        engine::FileWriter::instance().finishAll();
+        return saved;
     }
     void press(const Button& button, int times) {
         for (int i = 0; i < times; ++i)

@@ -161,7 +161,7 @@ TEST_P(LevelEditorWriteFaultTest, LeavesTheOldLayoutWholeAndTheEditorOpenWithThe
     fault.lift(*this);
 
     // Once the fault is gone the same editor saves the edits it kept.
-    press(kSave);
+    pressSaveAndLetItLand();
     EXPECT_FALSE(harness->events().eventsOfKind("transition").empty());
     EXPECT_NE(readFile(layoutPath(fault.layout))
                   .find("<key>F-Lamp</key><dict><key>ItemName</key>"

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/io/FileUtils.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/Stage.h"
@@ -94,6 +95,7 @@ TEST_F(MonkeyTest, TheSandboxKeepsTheShippedFilesAndTheStore) {
     auto& values = engine::KeyValueStore::instance();
     values.setFilePath(store);
     values.setInteger("player", 5);
+    ASSERT_TRUE(values.flush());
     const std::string storeBefore = fileText(store);
 
     std::string sandbox;
@@ -119,6 +121,7 @@ TEST_F(MonkeyTest, TheSandboxKeepsTheShippedFilesAndTheStore) {
     EXPECT_EQ(fileText(catalogue), before);
     EXPECT_EQ(values.filePath(), store);
     EXPECT_EQ(values.getInteger("player"), 5);
+    engine::FileWriter::instance().waitUntilIdle();
     EXPECT_EQ(fileText(store), storeBefore);
     std::filesystem::remove_all(data);
 }

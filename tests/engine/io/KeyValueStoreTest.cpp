@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/io/FileWriter.h"
 #include "engine/io/PlistReader.h"
 #include "tests/engine/io/IoTestSupport.h"
 
@@ -26,7 +27,8 @@ TEST_F(KeyValueStoreTest, ValuesSurviveIntoTheNextSession) {
     store().setInteger("", 7);
     store().setInteger("clé & <b>", -9223372036854775807 - 1);
     store().setInteger("H1", 5);
-    ASSERT_TRUE(std::filesystem::exists(path)) << "every change is written through";
+    FileWriter::instance().waitUntilIdle();
+    ASSERT_TRUE(std::filesystem::exists(path)) << "every change is written once the writer is done";
 
     store().reset();  // as a new process would start
     EXPECT_EQ(store().getInteger("H1"), 0);
