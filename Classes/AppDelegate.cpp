@@ -4,6 +4,7 @@
 #include "engine/Stage.h"
 #include "engine/View.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/FileWriter.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Stage* stage = engine::Stage::instance();
@@ -20,6 +21,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() { engine::Stage::instance()->stopAnimation(); }
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Stage::instance()->stopAnimation();
+    // A hidden game may be ended without warning: what it saved goes to disk first.
+    engine::FileWriter::instance().waitUntilIdle();
+}
 
 void AppDelegate::applicationWillEnterForeground() { engine::Stage::instance()->startAnimation(); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -8,6 +10,8 @@
 #include "engine/View.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/FileWriter.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/platform/sdl/ImageFile.h"
 #include "engine/scene/Scene.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -91,6 +95,19 @@ TEST_F(LaunchTest, GoingToTheBackgroundStopsTheFramesAndComingBackResumesThem) {
     // The wall clock moved on in the background too.
     EXPECT_EQ(engine::Stage::instance()->wallClockSeconds(),
               static_cast<long>(engine::HeadlessPlatform::kDefaultEpoch) + 3);
+}
+
+TEST_F(LaunchTest, WhatWasSavedIsOnDiskOnceTheGameIsHidden) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                       ("launch-store-" + std::to_string(::getpid()));
+    auto& store = engine::KeyValueStore::instance();
+    store.setFilePath((data / "store.plist").string());
+    store.setInteger("H1", 3);
+    harness->enterBackground();  // no frame runs between the two
+    EXPECT_TRUE(engine::FileWriter::instance().idle());
+    EXPECT_TRUE(std::filesystem::exists(data / "store.plist"));
+    store.reset();
+    std::filesystem::remove_all(data);
 }
 
 TEST_F(LaunchTest, AScriptDrivesTheGameAndWritesAScreenshot) {
