@@ -176,7 +176,7 @@ void GameManager::LoadCategoryListFromFile() {
         return;
     }
     for (const auto& [key, entry] : all->asDictionary()) {
-        const std::string where = std::string(kCatalogueFile) + ": category \"" + key + "\"";
+        const std::string where = std::string(kCatalogueFile) + ": category \"" + key.str() + "\"";
         if (!entry.isDictionary()) {
             engine::Log::writef("%s: expected a dictionary; skipped", where.c_str());
             continue;
@@ -232,7 +232,8 @@ void GameManager::LoadLevelItems() {
                                 objects ? "expected a dictionary for" : "missing the key");
         }
         if (objects && objects->isDictionary()) {
-            for (const auto& [frameName, entry] : objects->asDictionary()) {
+            for (const auto& [frameKey, entry] : objects->asDictionary()) {
+                const std::string frameName = frameKey.str();
                 const std::string where = file + ": item \"" + frameName + "\"";
                 if (!entry.isDictionary()) {
                     engine::Log::writef("%s: expected a dictionary; skipped", where.c_str());
@@ -278,7 +279,8 @@ void GameManager::LoadLevelItems() {
         const long h = static_cast<long>(window.height);
         const long q = h / 5;
         if (sheet && sheet->isDictionary() && w > 0 && h - q > 0) {
-            for (const auto& [frameName, entry] : sheet->asDictionary()) {
+            for (const auto& [frameKey, entry] : sheet->asDictionary()) {
+                const std::string frameName = frameKey.str();
                 const long x = lrand48() % w;
                 const long y = q + lrand48() % (h - q);
                 Item* item = Item::create(frameName, frameName, 1.0f, 0.0f,
@@ -344,7 +346,9 @@ void GameManager::LoadCategoryItems() {
         if (root) engine::Log::writef("%s: no \"frames\" dictionary", category.itemsListFile.c_str());
         return;
     }
-    for (const auto& [key, value] : frames->asDictionary()) category.itemFrames.push_back(key);
+    for (const auto& [key, value] : frames->asDictionary()) {
+        category.itemFrames.push_back(key.str());
+    }
 }
 
 // Sound cues ------------------------------------------------------------------

@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         const engine::PlistResult sheet = engine::PlistReader::parse({data, size}, "sheet");
         size_t found = 0;
-        for (const auto& [name, value] :
-             sheet.value.asDictionary().find("frames")->asDictionary()) {
+        for (const auto& [key, value] : sheet.value.asDictionary().find("frames")->asDictionary()) {
+            const std::string name = key.str();
             if (const engine::SpriteFrame* frame = cache.spriteFrameByName(name)) {
                 check(frame, name);
                 ++found;

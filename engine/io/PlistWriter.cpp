@@ -163,7 +163,7 @@ private:
     }
 
     // <name>escaped text</name> and a line feed; the indent is already written.
-    bool writeText(std::string_view name, const std::string& text) {
+    bool writeText(std::string_view name, std::string_view text) {
         std::string problem;
         if (!XmlText::isCarriable(text, problem)) {
             return fail("a " + std::string(name) + " " + XmlText::quoted(text) + " holds " +

@@ -7,7 +7,6 @@
 namespace engine {
 namespace {
 
-const std::string kEmptyString;
 const ValueData kEmptyData;
 const ValueArray kEmptyArray;
 const ValueDict kEmptyDict;
@@ -64,7 +63,7 @@ std::optional<Value> Value::makeDate(std::string_view text) {
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02dZ", year, month, day, hour,
                   minute, second);
     Value result;
-    result.data_ = Date{buffer};
+    result.data_ = Date{CompactString(buffer)};
     return result;
 }
 
@@ -120,14 +119,14 @@ double Value::asDouble(double fallback) const {
     }
 }
 
-const std::string& Value::asString() const {
-    const auto* text = std::get_if<std::string>(&data_);
-    return text ? *text : kEmptyString;
+std::string_view Value::asString() const {
+    const auto* text = std::get_if<CompactString>(&data_);
+    return text ? text->view() : std::string_view();
 }
 
-const std::string& Value::asDate() const {
+std::string_view Value::asDate() const {
     const auto* date = std::get_if<Date>(&data_);
-    return date ? date->text : kEmptyString;
+    return date ? date->text.view() : std::string_view();
 }
 
 const ValueData& Value::asData() const {

@@ -29,9 +29,9 @@ public:
     template <std::integral T>
     requires(!std::is_same_v<T, bool>) Value(T value) : data_(static_cast<int64_t>(value)) {}
     Value(double value) : data_(value) {}
-    Value(std::string value) : data_(std::move(value)) {}
-    Value(std::string_view value) : data_(std::in_place_type<std::string>, value) {}
-    Value(const char* value) : data_(std::in_place_type<std::string>, value ? value : "") {}
+    Value(const std::string& value) : data_(std::in_place_type<CompactString>, value) {}
+    Value(std::string_view value) : data_(std::in_place_type<CompactString>, value) {}
+    Value(const char* value) : data_(std::in_place_type<CompactString>, value) {}
     Value(ValueData value) : data_(std::move(value)) {}
     Value(ValueArray value) : data_(std::move(value)) {}
     Value(ValueDict value) : data_(std::move(value)) {}
@@ -61,10 +61,10 @@ public:
     int64_t asInt(int64_t fallback = 0) const;
     // Real as is; integer and bool converted.
     double asDouble(double fallback = 0.0) const;
-    // The string, or an empty one for any other type.
-    const std::string& asString() const;
+    // The string, or an empty one for any other type; valid while the Value is unchanged.
+    std::string_view asString() const;
     // The date's text "YYYY-MM-DDTHH:MM:SSZ", or an empty string for any other type.
-    const std::string& asDate() const;
+    std::string_view asDate() const;
     const ValueData& asData() const;
     const ValueArray& asArray() const;
     const ValueDict& asDictionary() const;
@@ -78,12 +78,12 @@ public:
 
 private:
     struct Date {
-        std::string text;
+        CompactString text;
         bool operator==(const Date&) const = default;
     };
 
     // Alternatives in the order of Type.
-    std::variant<std::monostate, bool, int64_t, double, std::string, Date, ValueData, ValueArray,
+    std::variant<std::monostate, bool, int64_t, double, CompactString, Date, ValueData, ValueArray,
                  ValueDict>
         data_;
 };

@@ -1,5 +1,6 @@
 #include "engine/io/ValueDict.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -37,11 +38,28 @@ uint64_t slotHolding(uint32_t tag, size_t entryIndex) {
 }  // namespace
 
 ValueDict::ValueDict() = default;
-ValueDict::ValueDict(const ValueDict& other) = default;
+ValueDict::ValueDict(const ValueDict& other) : entries_(other.entries_) {
+    if (other.index_) {
+        const size_t words = other.slotCount() + 1;
+        index_ = std::make_unique_for_overwrite<uint64_t[]>(words);
+        std::copy_n(other.index_.get(), words, index_.get());
+    }
+}
 ValueDict::ValueDict(ValueDict&& other) noexcept = default;
-ValueDict& ValueDict::operator=(const ValueDict& other) = default;
+ValueDict& ValueDict::operator=(const ValueDict& other) {
+    if (this != &other) {
+        *this = ValueDict(other);
+    }
+    return *this;
+}
 ValueDict& ValueDict::operator=(ValueDict&& other) noexcept = default;
 ValueDict::~ValueDict() = default;
+
+void ValueDict::resetIndex(size_t slotCount) {
+    index_ = std::make_unique_for_overwrite<uint64_t[]>(slotCount + 1);
+    index_[0] = slotCount;
+    std::fill_n(slots(), slotCount, kEmptySlot);
+}
 
 ValueDict ValueDict::fromEntries(std::vector<Entry> entries) {
     ValueDict dict;
@@ -51,7 +69,7 @@ ValueDict ValueDict::fromEntries(std::vector<Entry> entries) {
     }
     std::vector<Entry> all = std::move(dict.entries_);
     dict.entries_.clear();
-    dict.slots_.clear();
+    dict.index_.reset();
     dict.entries_.reserve(all.size());
     for (Entry& entry : all) {
         dict.set(entry.first, std::move(entry.second));
@@ -71,21 +89,22 @@ bool ValueDict::indexDistinctEntries() {
         }
         return true;
     }
-    slots_.assign(std::bit_ceil(count * 2), kEmptySlot);
+    resetIndex(std::bit_ceil(count * 2));
+    uint64_t* const table = slots();
     for (size_t i = 0; i < count; ++i) {
         const uint32_t tag = tagOf(entries_[i].first);
         const size_t slot = slotFor(tag, entries_[i].first);
-        if (slots_[slot] != kEmptySlot) {
+        if (table[slot] != kEmptySlot) {
             return false;
         }
-        slots_[slot] = slotHolding(tag, i);
+        table[slot] = slotHolding(tag, i);
     }
     return true;
 }
 
 size_t ValueDict::indexOf(std::string_view key) const {
-    if (!slots_.empty()) {
-        const uint64_t held = slots_[slotFor(tagOf(key), key)];
+    if (index_) {
+        const uint64_t held = slots()[slotFor(tagOf(key), key)];
         return held == kEmptySlot ? entries_.size() : static_cast<uint32_t>(held);
     }
     for (size_t i = 0; i < entries_.size(); ++i) {
@@ -97,9 +116,10 @@ size_t ValueDict::indexOf(std::string_view key) const {
 }
 
 size_t ValueDict::slotFor(uint32_t tag, std::string_view key) const {
-    const size_t mask = slots_.size() - 1;
+    const uint64_t* const table = slots();
+    const size_t mask = slotCount() - 1;
     for (size_t slot = tag & mask;; slot = (slot + 1) & mask) {
-        const uint64_t held = slots_[slot];
+        const uint64_t held = table[slot];
         if (held == kEmptySlot ||
             (held >> 32 == tag && entries_[static_cast<uint32_t>(held)].first == key)) {
             return slot;
@@ -126,13 +146,13 @@ void ValueDict::indexLastEntry() {
     if (count < kIndexThreshold) {
         return;
     }
-    if (slots_.size() < count * 2) {
+    if (slotCount() < count * 2) {
         rebuildIndex(std::bit_ceil(count * 4));
         return;
     }
-    const std::string& key = entries_.back().first;
+    const CompactString& key = entries_.back().first;
     const uint32_t tag = tagOf(key);
-    slots_[slotFor(tag, key)] = slotHolding(tag, count - 1);
+    slots()[slotFor(tag, key)] = slotHolding(tag, count - 1);
 }
 
 bool ValueDict::contains(std::string_view key) const {
@@ -156,7 +176,7 @@ const ValueDict::Entry& ValueDict::entryAt(size_t index) const {
 
 void ValueDict::clear() {
     entries_.clear();
-    slots_.clear();
+    index_.reset();
 }
 
 void ValueDict::reserve(size_t count) {
@@ -167,7 +187,7 @@ std::vector<std::string> ValueDict::keys() const {
     std::vector<std::string> result;
     result.reserve(entries_.size());
     for (const auto& entry : entries_) {
-        result.push_back(entry.first);
+        result.push_back(entry.first.str());
     }
     return result;
 }
@@ -178,21 +198,24 @@ bool ValueDict::operator==(const ValueDict& other) const {
 
 void ValueDict::rebuildIndex(size_t slotCount) {
     // Entries already indexed move by their tags; the rest are hashed.
-    std::vector<uint64_t> old(slotCount, kEmptySlot);
-    old.swap(slots_);
+    const std::unique_ptr<uint64_t[]> old = std::move(index_);
+    resetIndex(slotCount);
+    uint64_t* const table = slots();
     const size_t mask = slotCount - 1;
     auto place = [&](uint64_t held) {
         size_t slot = (held >> 32) & mask;
-        while (slots_[slot] != kEmptySlot) {
+        while (table[slot] != kEmptySlot) {
             slot = (slot + 1) & mask;
         }
-        slots_[slot] = held;
+        table[slot] = held;
     };
     size_t indexed = 0;
-    for (const uint64_t held : old) {
-        if (held != kEmptySlot) {
-            place(held);
-            ++indexed;
+    if (old) {
+        for (size_t i = 1; i <= old[0]; ++i) {
+            if (old[i] != kEmptySlot) {
+                place(old[i]);
+                ++indexed;
+            }
         }
     }
     for (size_t i = indexed; i < entries_.size(); ++i) {

@@ -2,10 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/io/CompactString.h"
 
 namespace engine {
 
@@ -17,7 +20,7 @@ class Value;
 // (Members are defined out of line: Value is incomplete here.)
 class ValueDict final {
 public:
-    using Entry = std::pair<std::string, Value>;
+    using Entry = std::pair<CompactString, Value>;
     using const_iterator = std::vector<Entry>::const_iterator;
 
     static constexpr size_t kIndexThreshold = 8;
@@ -77,10 +80,15 @@ private:
     void rebuildIndex(size_t slotCount);
     // Indexes all entries (when there are enough to need it); false when a key repeats.
     bool indexDistinctEntries();
+    // A table of slotCount free slots in place of the index.
+    void resetIndex(size_t slotCount);
+    size_t slotCount() const { return index_ ? index_[0] : 0; }
+    uint64_t* slots() const { return index_.get() + 1; }
 
     std::vector<Entry> entries_;
-    // Open-addressing table (kEmptySlot when free), at most half full; empty below the threshold.
-    std::vector<uint64_t> slots_;
+    // The slot count, then an open-addressing table of that many slots (kEmptySlot when free),
+    // at most half full; null below the threshold.
+    std::unique_ptr<uint64_t[]> index_;
 };
 
 }  // namespace engine

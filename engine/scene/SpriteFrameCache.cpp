@@ -16,7 +16,7 @@ namespace {
 
 // The numbers of a text such as "{{1,2},{3,4}}", in order; none when one is not a finite
 // number ("-nan", "-inf" or beyond the float range).
-std::vector<float> numbersIn(const std::string& text) {
+std::vector<float> numbersIn(std::string_view text) {
     std::vector<float> numbers;
     const char* p = text.data();
     const char* end = p + text.size();
@@ -129,7 +129,7 @@ bool SpriteFrameCache::addFrames(const Value& root, const std::string& plistName
         SpriteFrame* frame = SpriteFrame::create(texture, Rect(rect[0], rect[1], rect[2], rect[3]),
                                                  rotated, Vec2(offset[0], offset[1]),
                                                  Size(source[0], source[1]));
-        addSpriteFrame(frame, name);
+        addSpriteFrame(frame, name.str());
         ++added;
     }
     return added > 0 || frames->asDictionary().empty();

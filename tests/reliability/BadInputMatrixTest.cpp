@@ -75,7 +75,7 @@ public:
     std::string firstItem() const {
         const engine::PlistResult list = engine::PlistReader::readFile(path(level.coordinatesFile));
         const engine::ValueDict& objects = list.value["objects"].asDictionary();
-        return objects.empty() ? std::string() : objects.begin()->first;
+        return objects.empty() ? std::string() : objects.begin()->first.str();
     }
     // Sets `key` of the first item of the level's layout to `value`.
     void setInFirstItem(const std::string& key, engine::Value value) const {

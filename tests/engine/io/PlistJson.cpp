@@ -19,7 +19,7 @@ void appendHex(uint32_t value, int digits, std::string& out) {
 
 // json.dumps(ensure_ascii=True): short escapes, \u00XX for other control characters and DEL,
 // \uXXXX (surrogate pairs beyond the BMP) for everything outside ASCII.
-void appendJsonString(const std::string& text, std::string& out) {
+void appendJsonString(std::string_view text, std::string& out) {
     out += '"';
     for (size_t i = 0; i < text.size();) {
         const auto c = static_cast<uint8_t>(text[i]);
@@ -105,7 +105,9 @@ void appendJson(const Value& value, std::string& out) {
             out += "}";
             break;
         case Value::Type::Date:
-            out += "{\"date\":\"" + value.asDate() + "\"}";
+            out += "{\"date\":\"";
+            out += value.asDate();
+            out += "\"}";
             break;
         case Value::Type::Data:
             out += "{\"data\":\"";
