@@ -21,6 +21,22 @@ bool endsWithMark(std::span<const uint8_t> bytes, std::span<const uint8_t> mark)
     return std::search(tail.begin(), tail.end(), mark.begin(), mark.end()) != tail.end();
 }
 
+// Whether the chunks after the signature follow one another within the bytes up to an IEND
+// chunk. A chunk that claims more bytes than are left is a picture cut short, and a decoder
+// that reads on past the end would inflate whatever it finds for as long as the chunk claims.
+bool pngChunksEndInIend(std::span<const uint8_t> bytes) {
+    size_t pos = 8;
+    while (pos + 12 <= bytes.size()) {
+        const uint32_t length = bigEndian32(bytes.data() + pos);
+        if (length > 0x7FFFFFFFu || length > bytes.size() - pos - 12)
+            return false;
+        if (std::memcmp(bytes.data() + pos + 4, "IEND", 4) == 0)
+            return true;
+        pos += 12 + length;
+    }
+    return false;
+}
+
 // The IHDR chunk comes first, right after the 8-byte signature.
 std::optional<PictureHeader> readPng(std::span<const uint8_t> bytes) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -34,9 +50,8 @@ std::optional<PictureHeader> readPng(std::span<const uint8_t> bytes) {
     if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu) {
         return std::nullopt;
     }
-    static const uint8_t kEnd[4] = {'I', 'E', 'N', 'D'};
     return PictureHeader{PictureHeader::Format::Png, static_cast<int>(width),
-                         static_cast<int>(height), endsWithMark(bytes, kEnd)};
+                         static_cast<int>(height), pngChunksEndInIend(bytes)};
 }
 
 // Walks the marker segments up to the first start-of-frame segment, which holds the size.

@@ -27,14 +27,14 @@ public:
     // than the limit of 8192 x 8192"); empty when it may.
     static std::string refusal(int width, int height);
 
-    // How close to the end of the file its end mark must lie (a PNG's IEND chunk, a JPEG's
-    // end-of-picture marker), in bytes.
+    // How close to the end of the file a JPEG's end-of-picture marker must lie, in bytes.
     static constexpr size_t kEndMarkReach = 64;
 
     Format format = Format::Png;
     int width = 0;
     int height = 0;
-    // Whether the end mark is there; a picture cut short has none.
+    // Whether the picture is whole: a PNG's chunks all lie within the file and lead to its
+    // IEND chunk; a JPEG's end mark is there. A picture cut short is not.
     bool complete = false;
 };
 

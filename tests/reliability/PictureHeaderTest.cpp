@@ -86,6 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HeaderCase{"Png", png(320, 32), PictureHeader{F::Png, 320, 32, true}},
         HeaderCase{"PngWithoutItsEnd", png(320, 32, false), PictureHeader{F::Png, 320, 32, false}},
+        HeaderCase{"PngWithAChunkLongerThanTheFile",
+                   [] {
+                       Bytes b = png(256, 64, false);
+                       b.insert(b.end(), {0x5D, 0, 2, 0xDF, 'I', 'D', 'A', 'T', 0x78, 0xDA});
+                       const Bytes end = png(1, 1);
+                       b.insert(b.end(), end.end() - 12, end.end());  // an IEND in reach
+                       return b;
+                   }(),
+                   PictureHeader{F::Png, 256, 64, false}},
         HeaderCase{"PngHuge", png(0x7FFFFFFF, 1), PictureHeader{F::Png, 0x7FFFFFFF, 1, true}},
         HeaderCase{"PngSideBeyondItsRange", png(0x80000000u, 1), std::nullopt},
         HeaderCase{"PngOfNoWidth", png(0, 5), std::nullopt},
