@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/platform/sdl/PngDecoder.h"
+#include "engine/platform/sdl/ScaledRectCopy.h"
 #include "engine/render/PictureHeader.h"
 
 namespace engine {
@@ -102,6 +103,17 @@ bool copyPixels(int width, int height, uint32_t from, const void* pixels, int pi
     return true;
 }
 
+// The bytes of the band a stretch is made in: enough rows to be worth SDL's copy, few enough
+// to stay in the processor's cache until it is copied.
+constexpr int kBandBytes = 128 * 1024;
+
+// The corners of the render queue's quad: two triangles, bottom-left, bottom-right, top-left
+// and bottom-right, top-right, top-left.
+bool isOneQuad(std::span<const Vertex> vertices, std::span<const int> indices) {
+    constexpr int kQuad[6] = {0, 1, 2, 1, 3, 2};
+    return vertices.size() == 4 && std::equal(indices.begin(), indices.end(), kQuad, kQuad + 6);
+}
+
 SDL_BlendMode toSdl(BlendMode blend) {
     switch (blend) {
         case BlendMode::Additive:
@@ -121,7 +133,11 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer)
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-SdlRenderDevice::~SdlRenderDevice() { SDL_DestroyRenderer(renderer_); }
+SdlRenderDevice::~SdlRenderDevice() {
+    if (band_)
+        SDL_DestroyTexture(band_);
+    SDL_DestroyRenderer(renderer_);
+}
 
 Size SdlRenderDevice::outputSize() const {
     int w = 0, h = 0;
@@ -301,13 +317,95 @@ void SdlRenderDevice::drawTriangles(const DeviceTexture* texture, BlendMode blen
         const bool covers = blend == BlendMode::Normal && sdl->isOpaque() &&
                             std::all_of(vertices.begin(), vertices.end(),
                                         [](const Vertex& v) { return v.a == 255; });
-        sdl->setBlendMode(covers ? SDL_BLENDMODE_NONE : toSdl(blend));
+        const SDL_BlendMode mode = covers ? SDL_BLENDMODE_NONE : toSdl(blend);
+        sdl->setBlendMode(mode);
+        if (drewStretched(sdlTexture, mode, vertices, indices))
+            return;
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend));
     }
     SDL_RenderGeometry(renderer_, sdlTexture, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
                        static_cast<int>(vertices.size()), indices.data(),
                        static_cast<int>(indices.size()));
+}
+
+SDL_Texture* SdlRenderDevice::band(int width) {
+    if (band_ && bandWidth_ >= width)
+        return band_;
+    if (band_)
+        SDL_DestroyTexture(band_);
+    bandWidth_ = width;
+    bandRows_ = std::max(1, kBandBytes / (4 * width));
+    band_ = SDL_CreateTexture(renderer_, ownFormat_, SDL_TEXTUREACCESS_STREAMING, bandWidth_,
+                              bandRows_);
+    if (!band_)
+        bandWidth_ = bandRows_ = 0;
+    return band_;
+}
+
+bool SdlRenderDevice::drewStretched(SDL_Texture* texture, SDL_BlendMode blend,
+                                    std::span<const Vertex> vertices,
+                                    std::span<const int> indices) {
+    if (!LinearStretch::kMatchesSdl || !ownFormat_ || !isOneQuad(vertices, indices))
+        return false;
+    // Pictures made here are of the renderer's own format, and their pixels can be read.
+    uint32_t format = 0;
+    int access = 0, width = 0, height = 0;
+    SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+    if (SDL_QueryTexture(texture, &format, &access, &width, &height) != 0 || format != ownFormat_ ||
+        access != SDL_TEXTUREACCESS_STREAMING ||
+        SDL_GetTextureScaleMode(texture, &scaleMode) != 0 || scaleMode != SDL_ScaleModeLinear) {
+        return false;
+    }
+    float scaleX = 0, scaleY = 0;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    if (scaleX != 1 || scaleY != 1)
+        return false;
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_Rect clip;
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    if (clipped)
+        SDL_RenderGetClipRect(renderer_, &clip);
+    const Size target = outputSize();
+    const std::optional<ScaledRectCopy> copy = ScaledRectCopy::of(
+        vertices.first<4>(), width, height, viewport, static_cast<int>(target.width),
+        static_cast<int>(target.height), clipped ? &clip : nullptr);
+    if (!copy)
+        return false;
+    SDL_Texture* rows = band(copy->window.w);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!rows || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
+        return false;
+    // The band is copied as SDL copies a stretched picture: tinted and blended as the quad.
+    const Vertex& tint = vertices[0];
+    SDL_SetTextureBlendMode(rows, blend);
+    SDL_SetTextureColorMod(rows, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(rows, tint.a);
+    const SDL_Rect& window = copy->window;
+    stretch_.setUp(copy->source.w, copy->source.h, copy->width, copy->height, window.x, window.w);
+    const auto* source = static_cast<const uint8_t*>(pixels) +
+                         static_cast<size_t>(copy->source.y) * pitch +
+                         static_cast<size_t>(copy->source.x) * 4;
+    const int end = window.y + window.h;
+    int row = window.y;
+    for (; row < end; row += bandRows_) {
+        const int count = std::min(bandRows_, end - row);
+        void* out = nullptr;
+        int outPitch = 0;
+        if (SDL_LockTexture(rows, nullptr, &out, &outPitch) != 0)
+            break;
+        stretch_.makeRows(source, pitch, row, count, static_cast<uint8_t*>(out), outPitch);
+        SDL_UnlockTexture(rows);
+        const SDL_Rect from{0, 0, window.w, count};
+        const SDL_Rect to{copy->origin.x + window.x, copy->origin.y + row, window.w, count};
+        if (SDL_RenderCopy(renderer_, rows, &from, &to) != 0)
+            break;
+    }
+    SDL_UnlockTexture(texture);
+    // Once a band is drawn the quad is not handed to SDL as well: blended twice, it would show.
+    return row > window.y;
 }
 
 void SdlRenderDevice::present() { SDL_RenderPresent(renderer_); }
