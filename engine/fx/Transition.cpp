@@ -169,9 +169,7 @@ void Transition::drawInto(RenderTarget* target, Scene* scene, RenderQueue& queue
 }
 
 void Transition::drawOutgoingAsItIs(RenderQueue& queue, const Affine& transform) {
-    RenderDevice& device = queue.device();
-    device.setTarget(currentTarget);
-    device.clear(kBackdrop);
+    queue.device().setTarget(currentTarget);
     // Inside the design area, as a composed frame is.
     queue.pushClip(transform.apply(Rect(Vec2(), Stage::instance()->windowSize())));
     outgoing_->visit(queue, transform);
@@ -205,9 +203,7 @@ void Transition::visit(RenderQueue& queue, const Affine& parentTransform) {
         drawInto(incomingTarget_.get(), incoming_.get(), queue, parentTransform);
     }
 
-    RenderDevice& device = queue.device();
-    device.setTarget(currentTarget);
-    device.clear(kBackdrop);
+    queue.device().setTarget(currentTarget);
     TransitionCanvas canvas(queue, parentTransform, Stage::instance()->windowSize(), pixels,
                             outgoingShown ? outgoingTarget_.get() : nullptr,
                             incomingShown ? incomingTarget_.get() : nullptr);

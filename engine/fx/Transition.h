@@ -39,6 +39,8 @@ public:
     void onExit() override;
     void cleanup() override;
     void update(float dt) override;
+    // Draws the frame on the current target, which the stage (or an enclosing transition) has
+    // just cleared to black: the backdrop of a frame, which it does not clear again.
     void visit(RenderQueue& queue, const Affine& parentTransform) override;
 
 protected:
