@@ -32,7 +32,6 @@ void FileWriter::forgetInForkedChild() {
     new (&writer.worker_) std::thread();
     writer.waiting_.clear();
     writer.finished_.clear();
-    writer.writing_ = false;
     writer.workerRunning_ = false;
 }
 
@@ -67,13 +66,11 @@ void FileWriter::run() {
     while (!waiting_.empty()) {
         Job job = std::move(waiting_.front());
         waiting_.pop_front();
-        writing_ = true;
         lock.unlock();
         Result result;
         result.path = job.path;
         result.ok = FileUtils::writeFileAtomically(job.path, job.bytes, &result.error);
         lock.lock();
-        writing_ = false;
         ++writesDone_;
         finished_.push_back(Finished{std::move(result), std::move(job.done)});
     }
@@ -108,9 +105,8 @@ void FileWriter::waitUntilIdle() {
 
 bool FileWriter::idle() const {
     std::lock_guard lock(mutex_);
-    return waiting_.empty() && !writing_;
+    return !workerRunning_;
 }
-
 
 uint64_t FileWriter::writesDone() const {
     std::lock_guard lock(mutex_);

@@ -74,8 +74,7 @@ private:
     std::condition_variable changed_;
     std::deque<Job> waiting_;
     std::vector<Finished> finished_;
-    bool writing_ = false;        // a job taken from waiting_ is being written
-    bool workerRunning_ = false;  // the thread is alive and will look at waiting_ again
+    bool workerRunning_ = false;  // writes wait or run: the thread will look at waiting_ again
     uint64_t writesDone_ = 0;
     std::thread worker_;
 };

@@ -69,22 +69,21 @@ void KeyValueStore::setInteger(std::string_view key, int64_t value) {
         return;
     }
     values_.set(key, Value(value));
-    if (filePath_.empty()) {
-        return;  // a store without a file lives in memory only
-    }
-    std::string error;
-    std::optional<std::string> text = prepareWrite(&error);
-    if (!text) {
-        Log::write("KeyValueStore: " + error);
-        return;
-    }
-    FileWriter::instance().write(filePath_, std::move(*text), [](const FileWriter::Result& result) {
-        if (!result.ok)
-            Log::write("KeyValueStore: " + result.error);
-    });
+    queueWrite(nullptr);
 }
 
 bool KeyValueStore::flush() {
+    if (filePath_.empty()) {
+        return true;  // a store without a file lives in memory only
+    }
+    bool written = false;
+    if (!queueWrite(&written))
+        return false;
+    FileWriter::instance().finishAll();
+    return written;
+}
+
+bool KeyValueStore::queueWrite(bool* written) {
     if (filePath_.empty()) {
         return true;  // a store without a file lives in memory only
     }
@@ -94,15 +93,14 @@ bool KeyValueStore::flush() {
         Log::write("KeyValueStore: " + error);
         return false;
     }
-    bool written = false;
     FileWriter::instance().write(filePath_, std::move(*text),
-                                 [&written](const FileWriter::Result& result) {
-                                     written = result.ok;
+                                 [written](const FileWriter::Result& result) {
+                                     if (written)
+                                         *written = result.ok;
                                      if (!result.ok)
                                          Log::write("KeyValueStore: " + result.error);
                                  });
-    FileWriter::instance().finishAll();
-    return written;
+    return true;
 }
 
 std::optional<std::string> KeyValueStore::prepareWrite(std::string* error) const {

@@ -37,6 +37,9 @@ public:
 
 private:
     KeyValueStore();
+    // Hands the file's text to the FileWriter; a failure is logged, and *written (when given)
+    // says, once the write is delivered, whether it landed. False when no text could be made.
+    bool queueWrite(bool* written);
     // The file's text and its folder made, or nullopt with *error set.
     std::optional<std::string> prepareWrite(std::string* error) const;
 
