@@ -357,6 +357,24 @@ void GameManager::PreloadSoundEffectAndMusic() {}
 
 void GameManager::PlayMusic() {}
 
+void GameManager::StartPlayMusic() {
+    if (!musicOn)
+        return;
+    auto& audio = engine::AudioEngine::instance();
+    audio.preloadBackgroundMusic("music.mp3");
+    if (!audio.isBackgroundMusicPlaying())
+        audio.playBackgroundMusic("music.mp3", false);
+}
+
+void GameManager::SwitchMusic(bool on) {
+    musicOn = on;
+    if (on) {
+        StartPlayMusic();
+    } else {
+        engine::AudioEngine::instance().stopBackgroundMusic();
+    }
+}
+
 void GameManager::playGatedEffect(const char* file) {
     if (soundOn) engine::AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }

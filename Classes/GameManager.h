@@ -60,6 +60,11 @@ public:
     // Sound cues ----------------------------------------------------------------
     void PreloadSoundEffectAndMusic();
     void PlayMusic();
+    // The play's music: when musicOn, "music.mp3" once from its start unless music plays.
+    void StartPlayMusic();
+    // The settings dialog's music box: sets musicOn; off stops the music at once, on starts
+    // the play's music.
+    void SwitchMusic(bool on);
     void PlayClickSound();
     void PlayCorrectSound();
     void PlayWrongSound();

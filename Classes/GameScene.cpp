@@ -21,7 +21,6 @@
 #include "engine/input/TouchListener.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/services/AudioEngine.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/ScrollView.h"
 
@@ -69,11 +68,7 @@ bool GameScene::init() {
     const engine::Size window = Utils::windowSize();
     GameManager* gm = GameManager::instance();
 
-    if (gm->musicOn) {
-        auto& audio = engine::AudioEngine::instance();
-        audio.preloadBackgroundMusic("music.mp3");
-        if (!audio.isBackgroundMusicPlaying()) audio.playBackgroundMusic("music.mp3", false);
-    }
+    gm->StartPlayMusic();
     gm->LoadLevelItems();
     const Level level = gm->GetSelectedLevel();
 

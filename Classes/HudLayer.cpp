@@ -281,10 +281,8 @@ void HudLayer::ShowSettingsDialog(engine::Ref*) {
         dialog->addChild(box, 15);
     };
     makeBox("Sound.png", 0.5f, gm->soundOn, [](bool on) { GameManager::instance()->soundOn = on; });
-    makeBox("Music.png", 0.35f, gm->musicOn, [](bool on) {
-        GameManager::instance()->musicOn = on;
-        GameManager::instance()->PlayMusic();
-    });
+    makeBox("Music.png", 0.35f, gm->musicOn,
+            [](bool on) { GameManager::instance()->SwitchMusic(on); });
     dialog->setVisible(true);
     addChild(dialog, 15);
 }
