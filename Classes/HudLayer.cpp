@@ -16,6 +16,7 @@
 #include "engine/fx/CrossFadeTransition.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/LabelFit.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/CheckBox.h"
@@ -97,12 +98,12 @@ bool HudLayer::init() {
             auto* word = engine::Label::createWithBMFont("Futura.txt", "Hello", engine::TextHAlignment::Left,
                                                          0, engine::Vec2());
             word->setString("ABCDEFGHIJKL");
-            word->setScale(0.85f);
+            word->setScale(kWordScale);
             word->setAnchorPoint(engine::Vec2(0, 0.5f));
-            word->setPosition(j * W / 5 + W / 6, 50);
             wordLabels.push_back(word);
             addChild(word);
         }
+        layOutWordLabels(*pauseItem, *plate);
         showWordsOfFindList();
         timer->setPosition(W / 2, 130);
     } else if (gm->mode == 0) {
@@ -129,13 +130,23 @@ void HudLayer::onExit() {
     engine::NotificationCenter::instance().removeObserver(this, "ItemFound");
 }
 
+void HudLayer::layOutWordLabels(const engine::Node& pause, const engine::Node& plate) {
+    const float left = pause.boundingBox().maxX() + kWordGap;
+    const float column =
+        (plate.boundingBox().minX() - left) / static_cast<float>(wordLabels.size());
+    wordSlotWidth_ = column - kWordGap;
+    for (size_t j = 0; j < wordLabels.size(); ++j) {
+        wordLabels[j]->setPosition(left + static_cast<float>(j) * column, 50);
+    }
+}
+
 void HudLayer::showWordsOfFindList() {
     const Level level = GameManager::instance()->GetSelectedLevel();
-    size_t k = 0;
-    for (; k < level.findList.size() && k < wordLabels.size(); ++k) {
-        wordLabels[k]->setString(wordOf(level.findList[k]));
+    const engine::LabelFit fit(wordSlotWidth_, kWordScale, kMinWordScale);
+    for (size_t k = 0; k < wordLabels.size(); ++k) {
+        fit.apply(*wordLabels[k],
+                  k < level.findList.size() ? wordOf(level.findList[k]) : std::string());
     }
-    for (; k < wordLabels.size(); ++k) wordLabels[k]->setString("");
 }
 
 void HudLayer::ItemFound(engine::Ref*) {

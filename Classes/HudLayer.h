@@ -57,10 +57,23 @@ public:
     static constexpr int kSettingsDialogTag = 8502;
     static constexpr int kItemListTag = 8900;
 
+    // The word labels share the bar between the pause button and the items-left plate in
+    // three equal columns, kWordGap apart and from both. A word shows whole at kWordScale
+    // when it fits its column, else smaller down to kMinWordScale, else cut with "...".
+    static constexpr float kWordScale = 0.85f;
+    static constexpr float kMinWordScale = 0.6f;
+    static constexpr float kWordGap = 10;
+
 private:
+    // Places the word labels in their columns; `pause` is the pause button, `plate` the
+    // items-left plate.
+    void layOutWordLabels(const engine::Node& pause, const engine::Node& plate);
     void showWordsOfFindList();
     void endOfHint();
     // A transparent dialog of the background picture's size, centred; the
     // background sits in it at z-order 2. Returns the dialog; (w, h) is the picture's size.
     engine::Node* makeDialog(const char* background, int tag, engine::Size& pictureSize);
+
+    // The width each word label may take, in the layer's units.
+    float wordSlotWidth_ = 0;
 };
