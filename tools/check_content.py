@@ -47,10 +47,57 @@ FRAME_RE = re.compile(r"^\{\{(-?\d+),(-?\d+)\},\{(\d+),(\d+)\}\}$")
 SIZE_RE = re.compile(r"^\{(\d+),(\d+)\}$")
 
 
+# The word list of the heads-up bar: three labels of the bitmap font at this scale, in equal
+# columns between the pause button (at x = w/1.5) and the items-left plate (centred at W/1.3),
+# WORD_GAP apart and from both; a name must fit its column at the normal scale.
+WORD_SCALE, WORD_GAP, WORD_LABELS = 0.85, 10, 3
+
+
+class WordList:
+    """Measures names as the game lays out a word label."""
+
+    def __init__(self, advances, kernings, column):
+        self.advances, self.kernings, self.column = advances, kernings, column
+
+    def width(self, name):
+        """Width of the name on a word label, in design units (characters the font lacks are skipped)."""
+        shown = [c for c in name if c in self.advances]
+        pixels = sum(self.advances[c] for c in shown)
+        pixels += sum(self.kernings.get(pair, 0) for pair in zip(shown, shown[1:]))
+        return pixels * WORD_SCALE
+
+
+def word_list(rep):
+    """The word list's measure from Futura.txt, PauseMenu.png and itemsleft.png; None when one is unreadable."""
+    try:
+        lines = open(rep.path("Futura.txt"), encoding="utf-8").read().splitlines()
+    except (FileNotFoundError, UnicodeDecodeError):
+        return None
+    advances, kernings = {}, {}
+    for line in lines:
+        fields = dict(re.findall(r'(\w+)=("[^"]*"|\S+)', line))
+        tag = line.split(" ", 1)[0]
+        try:
+            if tag == "char":
+                advances[chr(int(fields["id"]))] = int(fields["xadvance"])
+            elif tag == "kerning":
+                kernings[(chr(int(fields["first"])), chr(int(fields["second"])))] = int(fields["amount"])
+        except (KeyError, ValueError):
+            continue
+    sizes = [picture_size(rep.path(f)) if os.path.isfile(rep.path(f)) else None for f in ("PauseMenu.png", "itemsleft.png")]
+    if None in sizes:
+        return None
+    (pause_w, _), (plate_w, _) = sizes
+    left = pause_w / 1.5 + pause_w / 2 + WORD_GAP
+    right = DESIGN_W / 1.3 - plate_w / 2
+    return WordList(advances, kernings, (right - left) / WORD_LABELS - WORD_GAP)
+
+
 class Report:
     def __init__(self, root):
         self.root = root
         self.problems = []
+        self.words = None
 
     def fail(self, rel, text):
         self.problems.append(f"{rel}: {text}")
@@ -175,6 +222,9 @@ def check_layout(rep, rel, find, listed):
             rep.fail(rel, f"item '{key}' at ({x},{y}) lies outside the {DESIGN_W}x{DESIGN_H} picture")
         elif not SAFE_Y[0] <= y <= SAFE_Y[1]:
             rep.fail(rel, f"item '{key}' at ({x},{y}) sits where the heads-up bar or the top strip covers it")
+        if rep.words and rep.words.width(key[2:]) > rep.words.column:
+            rep.fail(rel, f"item '{key}': its name is {rep.words.width(key[2:]):.2f} design units wide in the word "
+                          f"list, wider than a word label's {rep.words.column:.2f}")
         if find is not None and key in find:
             shown = max(find[key]) * entry["Scale"]
             if shown < MIN_ITEM_SIZE:
@@ -213,6 +263,7 @@ def check(root):
         if not os.path.isfile(rep.path(name)):
             rep.fail(name, "missing (the game opens it by this name)")
     check_bitmap_font(rep, "Futura.txt")
+    rep.words = word_list(rep)
     effect = read_plist(rep, "starteffect.plist") if os.path.isfile(rep.path("starteffect.plist")) else None
     if effect is not None:
         need_file(rep, "starteffect.plist", effect.get("textureFileName"), "texture")
@@ -354,6 +405,12 @@ def _fault_under_bar(root):
     return rel, "heads-up bar"
 
 
+def _fault_long_name(root):
+    rel = _layout_rel(root)
+    _edit_plist(root, rel, lambda d: d["objects"].update({"F-Grandfather Clock": _first_item(d)}))
+    return rel, "wider than a word label's"
+
+
 def _fault_level_gap(root):
     def change(d):
         levels = next(iter(d["Category"].values()))["Levels"]
@@ -381,6 +438,7 @@ FAULTS = [
     ("a frame lies outside its atlas", _fault_outside_atlas),
     ("an item lies outside the picture", _fault_outside_picture),
     ("an item lies under the heads-up bar", _fault_under_bar),
+    ("an item's name is too wide for the word list", _fault_long_name),
     ("level keys have a gap", _fault_level_gap),
     ("a file the game names is missing", _fault_named_file),
     ("a layout is not a property list", _fault_bad_plist),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "HudLayer.h"
 #include "Item.h"
 #include "engine/base/Utf8.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LabelFit.h"
 #include "engine/scene/Sprite.h"
@@ -151,5 +153,30 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"NonAsciiCut", "Éléphant Ébène Sculpté À Façonné Ñandú", Shown::Cut},
         NameCase{"LettersTheFontLacks", "日本語の名前", Shown::Whole}),
     [](const auto& info) { return std::string(info.param.title); });
+
+// The names the game ships read at the normal scale on every label: none is shrunk or cut.
+TEST_F(WordListTest, EveryShippedNameShowsWholeAtTheNormalScale) {
+    GameManager* gm = GameManager::instance();
+    std::set<std::string> names;
+    for (const Category& category : gm->categories) {
+        for (const Level& level : category.levels) {
+            auto layout = engine::FileUtils::instance().readPlist(level.coordinatesFile);
+            ASSERT_TRUE(layout.ok()) << layout.error;
+            for (const auto& [key, entry] : layout.value["objects"].asDictionary()) {
+                names.insert(key.str().substr(2));
+            }
+        }
+    }
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) {
+        showNames({name, name, name});
+        expectApart(name);
+        for (const engine::Label* label : hud()->wordLabels) {
+            EXPECT_EQ(label->string(), name) << "shown whole";
+            EXPECT_FLOAT_EQ(label->scaleX(), HudLayer::kWordScale)
+                << "\"" << name << "\" is too wide for a word label at the normal scale";
+        }
+    }
+}
 
 }  // namespace

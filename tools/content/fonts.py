@@ -33,9 +33,9 @@ def bitmap_font_metrics():
 
 
 def text_width(text):
-    """Width in pixels of a line of the bitmap font, as its glyph advances add up."""
+    """Width in pixels of a line of the bitmap font, as its glyph advances add up (the game's label width)."""
     font = bitmap_font_metrics()
-    return sum(round(font.getlength(ch)) + BITMAP_STROKE for ch in text) + BITMAP_STROKE
+    return sum(round(font.getlength(ch)) + BITMAP_STROKE for ch in text)
 
 
 def build_bitmap_font():

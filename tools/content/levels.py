@@ -22,7 +22,9 @@ ITEM_MIN, ITEM_MAX = 78, 112          # longer side in picture pixels: 52 to 75 
 SAFE = (30, 110, W - 30, (DESIGN_H - 100) * ART_SCALE)
 ZOOM_CORNER = (1310, 660)
 SHADOW_MARGIN = 8
-WORD_WIDTH_LIMIT = 215                 # bitmap-font pixels: the word list's column at scale 0.85
+# A name must fit a word label's column of the heads-up bar at the label's scale, in design
+# units (HudLayer lays the columns out; tools/check_content.py checks the shipped names).
+WORD_SLOT, WORD_SCALE = 175.9, 0.85
 LIST_CANVAS = (188, 94)
 ITEM_TILT = 22                         # degrees: hidden items lean at most this much                # the size of "item-box.png"
 
@@ -229,7 +231,7 @@ def build_level(spec):
     for icon, name in spec.items:
         if not noto.exists(icon):
             raise KeyError(f"level {spec.code}: item icon '{icon}' does not exist")
-        if fonts.text_width(name) * 0.85 > WORD_WIDTH_LIMIT:
+        if fonts.text_width(name) * WORD_SCALE > WORD_SLOT:
             raise ValueError(f"level {spec.code}: item name '{name}' is too long for the word list")
     item_icons = {i for i, _ in spec.items}
     for d in spec.decoys + [p[0] for p in scene.props + scene.front_props]:
