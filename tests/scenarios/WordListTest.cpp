@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "GameManager.h"
-#include "HudLayer.h"
-#include "Item.h"
 #include "engine/base/Utf8.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LabelFit.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
+#include "GameManager.h"
+#include "HudLayer.h"
+#include "Item.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {
@@ -27,7 +27,9 @@ struct NameCase {
     std::string name;
     Shown shown;
 };
-void PrintTo(const NameCase& c, std::ostream* out) { *out << c.title; }
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << c.title;
+}
 
 // The word list of a play in word mode, with names of our choosing: every item of the find
 // list gets the same name, so each label holds it, next to the others and the plate.
@@ -43,7 +45,8 @@ protected:
     // Names the items of the find list and lets the heads-up layer hear of a find.
     void showNames(const std::vector<std::string>& names) {
         auto& findList = GameManager::instance()->selectedLevel.findList;
-        for (size_t k = 0; k < findList.size(); ++k) findList[k]->frameName = "F-" + names[k];
+        for (size_t k = 0; k < findList.size(); ++k)
+            findList[k]->frameName = "F-" + names[k];
         engine::NotificationCenter::instance().post("ItemFound", playLayer());
     }
 
@@ -69,7 +72,8 @@ protected:
     engine::Rect plate() const {
         for (engine::Node* child : hud()->children()) {
             auto* sprite = dynamic_cast<engine::Sprite*>(child);
-            if (sprite && sprite->texture() && sprite->texture()->name().ends_with("itemsleft.png")) {
+            if (sprite && sprite->texture() &&
+                sprite->texture()->name().ends_with("itemsleft.png")) {
                 return onScreen(*sprite, engine::Rect(engine::Vec2(), sprite->contentSize()));
             }
         }
@@ -95,9 +99,9 @@ protected:
                 << ") runs under the items-left plate (" << describe(plateBox) << ")";
             if (j + 1 < labels.size()) {
                 const engine::Rect next = covered(*labels[j + 1]);
-                EXPECT_FALSE(overlap(box, next)) << what << ": label " << j << " (" << describe(box)
-                                                 << ") runs into label " << j + 1 << " ("
-                                                 << describe(next) << ")";
+                EXPECT_FALSE(overlap(box, next))
+                    << what << ": label " << j << " (" << describe(box) << ") runs into label "
+                    << j + 1 << " (" << describe(next) << ")";
             }
         }
     }
@@ -124,7 +128,8 @@ TEST_P(WordFitTest, EveryNameFitsItsLabelClearOfTheOthersAndThePlate) {
                 break;
             case Shown::Cut: {
                 const std::string ellipsis = engine::LabelFit::kEllipsis;
-                ASSERT_TRUE(text.ends_with(ellipsis)) << "\"" << text << "\" ends with " << ellipsis;
+                ASSERT_TRUE(text.ends_with(ellipsis))
+                    << "\"" << text << "\" ends with " << ellipsis;
                 const std::string start = text.substr(0, text.size() - ellipsis.size());
                 EXPECT_FALSE(start.empty()) << "some of the name is left";
                 EXPECT_TRUE(c.name.starts_with(start)) << "\"" << text << "\" starts the name";
@@ -140,18 +145,16 @@ TEST_P(WordFitTest, EveryNameFitsItsLabelClearOfTheOthersAndThePlate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, WordFitTest,
-    ::testing::Values(
-        NameCase{"Short", "Key", Shown::Whole},
-        NameCase{"Empty", "", Shown::Whole},
-        NameCase{"LongestShipped", "Watermelon", Shown::Whole},
-        NameCase{"TwoWordsALittleTooWide", "Rocking Horse", Shown::Smaller},
-        NameCase{"ThreeWords", "Hot Air Balloon", Shown::Smaller},
-        NameCase{"OneVeryLongWord", "Supercalifragilisticexpialidocious", Shown::Cut},
-        NameCase{"ManyWords", "Sheet Music Stand With Three Brass Legs", Shown::Cut},
-        NameCase{"NonAsciiShort", "Piñata", Shown::Whole},
-        NameCase{"NonAsciiALittleTooWide", "Crème Brûlée", Shown::Smaller},
-        NameCase{"NonAsciiCut", "Éléphant Ébène Sculpté À Façonné Ñandú", Shown::Cut},
-        NameCase{"LettersTheFontLacks", "日本語の名前", Shown::Whole}),
+    ::testing::Values(NameCase{"Short", "Key", Shown::Whole}, NameCase{"Empty", "", Shown::Whole},
+                      NameCase{"LongestShipped", "Watermelon", Shown::Whole},
+                      NameCase{"TwoWordsALittleTooWide", "Rocking Horse", Shown::Smaller},
+                      NameCase{"ThreeWords", "Hot Air Balloon", Shown::Smaller},
+                      NameCase{"OneVeryLongWord", "Supercalifragilisticexpialidocious", Shown::Cut},
+                      NameCase{"ManyWords", "Sheet Music Stand With Three Brass Legs", Shown::Cut},
+                      NameCase{"NonAsciiShort", "Piñata", Shown::Whole},
+                      NameCase{"NonAsciiALittleTooWide", "Crème Brûlée", Shown::Smaller},
+                      NameCase{"NonAsciiCut", "Éléphant Ébène Sculpté À Façonné Ñandú", Shown::Cut},
+                      NameCase{"LettersTheFontLacks", "日本語の名前", Shown::Whole}),
     [](const auto& info) { return std::string(info.param.title); });
 
 // The names the game ships read at the normal scale on every label: none is shrunk or cut.
