@@ -167,7 +167,8 @@ void GameScene::wrongTap(engine::Vec2 point) {
 }
 
 void GameScene::checkLevelEnd(float) {
-    if (paused) return;
+    if (paused || switched_)
+        return;
     GameManager* gm = GameManager::instance();
     if (gm->remainingTime < 0 && !gm->timeUp) {
         gm->timeUp = true;

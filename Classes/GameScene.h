@@ -28,6 +28,9 @@ public:
     void onTouchEnded(engine::Touch* touch);
     // The once-a-second check: time up, or nothing left to find.
     void checkLevelEnd(float dt);
+    // True once the play has switched to its level end; from then on nothing
+    // changes its result.
+    bool hasEnded() const { return switched_; }
 
     // True while the pause dialog holds the play.
     bool paused = false;

@@ -147,7 +147,8 @@ void HudLayer::ItemFound(engine::Ref*) {
 }
 
 void HudLayer::countdownTick(float) {
-    if (gameScene && gameScene->paused) return;
+    if (gameScene && (gameScene->paused || gameScene->hasEnded()))
+        return;
     GameManager* gm = GameManager::instance();
     if (gm->remainingTime >= 0) {
         if (auto* timer = dynamic_cast<engine::Label*>(childByTag(kTimerTag))) {

@@ -26,7 +26,8 @@ public:
 
     // Refreshes the word list and the counter after a find.
     void ItemFound(engine::Ref* sender);
-    // Shows the remaining time and takes a second off, unless paused.
+    // Shows the remaining time and takes a second off, unless paused or the
+    // play has ended.
     void countdownTick(float dt);
 
     // Hint and zoom buttons.
