@@ -12,6 +12,7 @@
 #include "engine/Stage.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/ScaleBy.h"
+#include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/fx/CrossFadeTransition.h"
 #include "engine/scene/ColorLayer.h"
@@ -168,11 +169,11 @@ void HudLayer::menuHintCallback(engine::Ref*) {
     if (level.findList.empty()) return;
     Item* item = level.findList[static_cast<size_t>(lrand48()) % level.findList.size()];
     ++hintCounter;
-    // 1.911 then 0.5: the item is left at 0.9555 of its scale, as designed.
+    // Grows by 1.911 and comes back to the item's own size, however often it is hinted.
     // The items live in the same scene as this layer and their actions stop
     // when it goes, so the end step never outlives its layer.
     item->runAction(engine::Sequence::create({engine::ScaleBy::create(0.555f, 1.911f),
-                                              engine::ScaleBy::create(0.55f, 0.5f),
+                                              engine::ScaleTo::create(0.55f, item->itemScale),
                                               engine::CallFunc::create([this] { endOfHint(); })}));
 }
 

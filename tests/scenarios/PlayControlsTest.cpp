@@ -66,18 +66,31 @@ TEST_F(PlayControlsTest, EverySecondHintAsksForAnAdvertisementAndTheButtonRestsD
     EXPECT_EQ(HudLayer::hintCounter, before + 4);
 }
 
-TEST_F(PlayControlsTest, AHintLeavesItsItemAtAFractionOfItsScale) {
+TEST_F(PlayControlsTest, EveryHintPulsesItsItemAndEndsAtTheItemsOwnSize) {
     startPlay(0, 1, 0);
+    run("wait 5");
     GameManager* gm = GameManager::instance();
-    // One wanted item only, so the hint must pick it.
-    while (gm->selectedLevel.findList.size() > 1) gm->selectedLevel.findList.pop_back();
+    // One wanted item only, so every hint must pick it.
+    while (gm->selectedLevel.findList.size() > 1)
+        gm->selectedLevel.findList.pop_back();
     Item* item = gm->selectedLevel.findList.front();
-    const float scale = item->scaleX();
-    hud()->menuHintCallback(nullptr);
-    run("wait 0.6");
-    screenshot("hint-pulse");
-    run("wait 0.6");
-    EXPECT_NEAR(item->scaleX(), scale * 0.9555f, 1e-4);
+    const engine::Rect box = item->boundingBox();
+    for (int hint = 1; hint <= 3; ++hint) {
+        tapItem(hud()->hintItem);
+        run("wait 0.555");
+        EXPECT_NEAR(item->scaleX(), item->itemScale * 1.911f, 0.03f)
+            << "hint " << hint << " at its peak";
+        if (hint == 1)
+            screenshot("hint-pulse");
+        run("wait 0.6");
+        EXPECT_FLOAT_EQ(item->scaleX(), item->itemScale)
+            << "hint " << hint << " ends at the item's size";
+        EXPECT_FLOAT_EQ(item->scaleY(), item->itemScale) << "hint " << hint;
+        EXPECT_FLOAT_EQ(item->boundingBox().size.width, box.size.width)
+            << "hint " << hint << "'s hit box";
+        EXPECT_FLOAT_EQ(item->boundingBox().size.height, box.size.height)
+            << "hint " << hint << "'s hit box";
+    }
 }
 
 TEST_F(PlayControlsTest, ZoomInAndOutChangeTheScaleContentSizeAndOffset) {
