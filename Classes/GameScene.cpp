@@ -1,5 +1,7 @@
 #include "GameScene.h"
 
+#include <algorithm>
+
 #include "GameManager.h"
 #include "HudLayer.h"
 #include "Item.h"
@@ -123,6 +125,7 @@ void GameScene::onTouchEnded(engine::Touch* touch) {
     const engine::Vec2 location = touch->location();
     GameManager* gm = GameManager::instance();
     // In child order; the first wanted item under the finger wins.
+    bool onJustFound = false;
     const auto children = this->children();
     for (engine::Node* child : children) {
         const engine::Vec2 p = convertToNodeSpace(location);
@@ -135,17 +138,24 @@ void GameScene::onTouchEnded(engine::Touch* touch) {
             foundItem(item, p);
             return;
         }
+        onJustFound = onJustFound ||
+                      std::find(justFound_.begin(), justFound_.end(), child) != justFound_.end();
     }
     const engine::Vec2 p = convertToNodeSpace(location);
-    if (p.y > 0 && scrolldetected == 0) wrongTap(p);
+    if (p.y > 0 && scrolldetected == 0 && !onJustFound)
+        wrongTap(p);
     scrolldetected = 0;
 }
 
 void GameScene::foundItem(Item* item, engine::Vec2 point) {
+    justFound_.push_back(item);
+    // The item is this layer's child: its actions stop before the layer goes.
     item->runAction(engine::Sequence::create(
         {engine::ScaleBy::create(0.455f, 1.411f), engine::FadeOut::create(0.7f),
-         engine::ScaleBy::create(0.25f, 0.5f),
-         engine::CallFunc::create([item] { item->removeFromParent(true); })}));
+         engine::ScaleBy::create(0.25f, 0.5f), engine::CallFunc::create([this, item] {
+             std::erase(justFound_, item);
+             item->removeFromParent(true);
+         })}));
     GameManager::instance()->PlayCorrectSound();
     engine::NotificationCenter::instance().post("ItemFound", this);
     auto* sparkle = engine::ParticleSystem::create("starteffect.plist");

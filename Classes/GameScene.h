@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/scene/Layer.h"
 #include "engine/ui/ScrollViewDelegate.h"
 
@@ -24,7 +26,8 @@ public:
     void scrollViewDidScroll(engine::ScrollView* view) override;
     void scrollViewDidZoom(engine::ScrollView* view) override;
 
-    // The touch handling: a find, a wrong tap, or nothing.
+    // The touch handling: a find, a wrong tap, or nothing. A tap on an item
+    // that was just found is never charged.
     void onTouchEnded(engine::Touch* touch);
     // The once-a-second check: time up, or nothing left to find.
     void checkLevelEnd(float dt);
@@ -52,4 +55,6 @@ private:
     void switchToLevelEnd();
 
     bool switched_ = false;
+    // Found items still drawn, growing and fading, until their sequence removes them.
+    std::vector<const engine::Node*> justFound_;
 };
