@@ -49,6 +49,7 @@ engine::Scene* GameScene::createScene() {
     view->setDelegate(layer);
     hud->gameScene = layer;
     layer->scrollView = view;
+    layer->hudLayer = hud;
     view->addChild(layer);
     scene->addChild(view);
     // Clamped to the view's zoom limits; it still reports a zoom and a scroll,
@@ -123,6 +124,8 @@ void GameScene::onTouchEnded(engine::Touch* touch) {
         return;
     }
     const engine::Vec2 location = touch->location();
+    if (!isOnPicture(touch->startLocation()) || !isOnPicture(location))
+        return;
     GameManager* gm = GameManager::instance();
     // In child order; the first wanted item under the finger wins.
     bool onJustFound = false;
@@ -145,6 +148,11 @@ void GameScene::onTouchEnded(engine::Touch* touch) {
     if (p.y > 0 && scrolldetected == 0 && !onJustFound)
         wrongTap(p);
     scrolldetected = 0;
+}
+
+bool GameScene::isOnPicture(engine::Vec2 worldPoint) const {
+    return scrollView && scrollView->isInsideView(worldPoint) &&
+           !(hudLayer && hudLayer->isOnTimerTab(worldPoint));
 }
 
 void GameScene::foundItem(Item* item, engine::Vec2 point) {

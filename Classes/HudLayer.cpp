@@ -33,6 +33,12 @@ std::string wordOf(const Item* item) {
     return item->frameName.size() > 2 ? item->frameName.substr(2) : std::string();
 }
 
+// "itemslist.png" is opaque in its lower part and in a tab in its middle that
+// holds the timer: 210 wide, from 38 to 4 below the picture's top edge.
+constexpr float kTimerTabWidth = 210;
+constexpr float kTimerTabBottom = 38;
+constexpr float kTimerTabTop = 4;
+
 }  // namespace
 
 HudLayer* HudLayer::create() { return createInitialised<HudLayer>(); }
@@ -72,6 +78,7 @@ bool HudLayer::init() {
     auto* panel = engine::Sprite::create("itemslist.png");
     panel->setPosition(W / 2, 65);
     addChild(panel, 0);
+    listPanel_ = panel;
     auto* plate = engine::Sprite::create("itemsleft.png");
     plate->setPosition(W / 1.3f, 45);
     auto* counter = engine::Label::createWithBMFont("Futura.txt", format("%i", gm->TotalItemsRemaining()),
@@ -145,6 +152,15 @@ void HudLayer::ItemFound(engine::Ref*) {
     if (auto* counter = dynamic_cast<engine::Label*>(childByTag(kItemsLeftTag))) {
         counter->setString(format("%i", gm->TotalItemsRemaining()));
     }
+}
+
+bool HudLayer::isOnTimerTab(engine::Vec2 worldPoint) const {
+    if (!listPanel_)
+        return false;
+    const engine::Size size = listPanel_->contentSize();
+    const engine::Rect tab((size.width - kTimerTabWidth) / 2, size.height - kTimerTabBottom,
+                           kTimerTabWidth, kTimerTabBottom - kTimerTabTop);
+    return tab.containsPoint(listPanel_->convertToNodeSpace(worldPoint));
 }
 
 void HudLayer::countdownTick(float) {

@@ -29,6 +29,9 @@ public:
     // Shows the remaining time and takes a second off, unless paused or the
     // play has ended.
     void countdownTick(float dt);
+    // True when `worldPoint` lies on the list panel's tab that holds the timer,
+    // the part of the bar that rises over the bottom of the picture's view.
+    bool isOnTimerTab(engine::Vec2 worldPoint) const;
 
     // Hint and zoom buttons.
     void menuHintCallback(engine::Ref* sender);
@@ -59,6 +62,8 @@ public:
     static constexpr int kItemListTag = 8900;
 
 private:
+    engine::Node* listPanel_ = nullptr;
+
     void showWordsOfFindList();
     void endOfHint();
     // A transparent dialog of the background picture's size, centred; the
