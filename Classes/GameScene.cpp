@@ -2,13 +2,6 @@
 
 #include <algorithm>
 
-#include "GameManager.h"
-#include "HudLayer.h"
-#include "Item.h"
-#include "LevelEndScene.h"
-#include "NodeFactory.h"
-#include "Utils.h"
-#include "engine/Stage.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/FadeOut.h"
@@ -25,7 +18,14 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/NotificationCenter.h"
+#include "engine/Stage.h"
 #include "engine/ui/ScrollView.h"
+#include "GameManager.h"
+#include "HudLayer.h"
+#include "Item.h"
+#include "LevelEndScene.h"
+#include "NodeFactory.h"
+#include "Utils.h"
 
 int GameScene::scrolldetected = 0;
 
@@ -39,7 +39,8 @@ engine::Scene* GameScene::createScene() {
     scene->setName("GameScene");
     GameScene* layer = GameScene::create();
     HudLayer* hud = HudLayer::create();
-    if (!layer || !hud) return scene;
+    if (!layer || !hud)
+        return scene;
     const engine::Size window = Utils::windowSize();
     auto* view = engine::ScrollView::create(engine::Size(window.width, window.height - kHudHeight));
     view->setDirection(engine::ScrollView::Direction::Both);
@@ -56,17 +57,22 @@ engine::Scene* GameScene::createScene() {
     // so the play starts with the scroll flag set.
     view->setZoomScale(2.0f);
     scene->addChild(hud);
-    layer->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(1.0f), engine::MoveBy::create(1.75f, engine::Vec2(0, -kHudHeight)),
-         engine::MoveBy::create(1.75f, engine::Vec2(0, kHudHeight)), engine::CallFunc::create(nullptr)}));
+    layer->runAction(
+        engine::Sequence::create({engine::DelayTime::create(1.0f),
+                                  engine::MoveBy::create(1.75f, engine::Vec2(0, -kHudHeight)),
+                                  engine::MoveBy::create(1.75f, engine::Vec2(0, kHudHeight)),
+                                  engine::CallFunc::create(nullptr)}));
     GameManager::instance()->timeUp = false;
     return scene;
 }
 
-GameScene* GameScene::create() { return createInitialised<GameScene>(); }
+GameScene* GameScene::create() {
+    return createInitialised<GameScene>();
+}
 
 bool GameScene::init() {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     engine::Stage* stage = engine::Stage::instance();
     const engine::Vec2 origin = stage->visibleOrigin();
     const engine::Size window = Utils::windowSize();
@@ -75,7 +81,8 @@ bool GameScene::init() {
     if (gm->musicOn) {
         auto& audio = engine::AudioEngine::instance();
         audio.preloadBackgroundMusic("music.mp3");
-        if (!audio.isBackgroundMusicPlaying()) audio.playBackgroundMusic("music.mp3", false);
+        if (!audio.isBackgroundMusicPlaying())
+            audio.playBackgroundMusic("music.mp3", false);
     }
     gm->LoadLevelItems();
     const Level level = gm->GetSelectedLevel();
@@ -114,7 +121,9 @@ bool GameScene::init() {
     return true;
 }
 
-void GameScene::scrollViewDidScroll(engine::ScrollView*) { scrolldetected = 1; }
+void GameScene::scrollViewDidScroll(engine::ScrollView*) {
+    scrolldetected = 1;
+}
 
 void GameScene::scrollViewDidZoom(engine::ScrollView*) {}
 
@@ -179,9 +188,9 @@ void GameScene::wrongTap(engine::Vec2 point) {
     gm->PlayWrongSound();
     gm->GivePenelty();
     mark->setVisible(true);
-    mark->runAction(engine::Sequence::create({engine::ScaleTo::create(0.15f, 1.111f),
-                                              engine::ScaleTo::create(0.15f, 0.889f),
-                                              engine::CallFunc::create([mark] { mark->setVisible(false); })}));
+    mark->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.15f, 1.111f), engine::ScaleTo::create(0.15f, 0.889f),
+         engine::CallFunc::create([mark] { mark->setVisible(false); })}));
 }
 
 void GameScene::checkLevelEnd(float) {
@@ -192,11 +201,13 @@ void GameScene::checkLevelEnd(float) {
         gm->timeUp = true;
         switchToLevelEnd();
     }
-    if (!switched_ && gm->TotalItemsRemaining() <= 0) switchToLevelEnd();
+    if (!switched_ && gm->TotalItemsRemaining() <= 0)
+        switchToLevelEnd();
 }
 
 void GameScene::switchToLevelEnd() {
-    if (switched_) return;
+    if (switched_)
+        return;
     switched_ = true;
     engine::Stage::instance()->replaceScene(
         engine::ShrinkGrowTransition::create(1.0f, LevelEndScene::createScene()));

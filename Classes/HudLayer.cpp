@@ -2,14 +2,6 @@
 
 #include <cstdlib>
 
-#include "GameManager.h"
-#include "GameScene.h"
-#include "Item.h"
-#include "ItemListView.h"
-#include "MainMenuScene.h"
-#include "NodeFactory.h"
-#include "Utils.h"
-#include "engine/Stage.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/ScaleBy.h"
 #include "engine/action/ScaleTo.h"
@@ -19,10 +11,18 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
+#include "engine/Stage.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageMenuItem.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/ScrollView.h"
+#include "GameManager.h"
+#include "GameScene.h"
+#include "Item.h"
+#include "ItemListView.h"
+#include "MainMenuScene.h"
+#include "NodeFactory.h"
+#include "Utils.h"
 
 int HudLayer::hintCounter = 0;
 
@@ -41,10 +41,13 @@ constexpr float kTimerTabTop = 4;
 
 }  // namespace
 
-HudLayer* HudLayer::create() { return createInitialised<HudLayer>(); }
+HudLayer* HudLayer::create() {
+    return createInitialised<HudLayer>();
+}
 
 bool HudLayer::init() {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     const engine::Vec2 origin = engine::Stage::instance()->visibleOrigin();
     const engine::Size window = Utils::windowSize();
     const float W = window.width;
@@ -54,8 +57,8 @@ bool HudLayer::init() {
                                              &HudLayer::menuHintCallback);
     const engine::Size hint = hintItem->contentSize();
     hintItem->setPosition(W - hint.width / 1.5f, origin.y + hint.height / 2);
-    auto* pauseItem =
-        engine::ImageMenuItem::create("PauseMenu.png", "PauseMenu1.png", this, &HudLayer::pauseCallback);
+    auto* pauseItem = engine::ImageMenuItem::create("PauseMenu.png", "PauseMenu1.png", this,
+                                                    &HudLayer::pauseCallback);
     const engine::Size pause = pauseItem->contentSize();
     pauseItem->setPosition(pause.width / 1.5f, origin.y + pause.height / 2);
     hudMenu = engine::Menu::create({hintItem});
@@ -64,7 +67,8 @@ bool HudLayer::init() {
     addChild(hudMenu, 1);
 
     zoomInItem = engine::ImageMenuItem::create("ZoomIn.png", "ZoomIn.png", this, &HudLayer::zoomIn);
-    zoomOutItem = engine::ImageMenuItem::create("ZoomOut.png", "ZoomOut.png", this, &HudLayer::zoomOut);
+    zoomOutItem =
+        engine::ImageMenuItem::create("ZoomOut.png", "ZoomOut.png", this, &HudLayer::zoomOut);
     zoomInItem->setPosition(50, 50);
     zoomOutItem->setPosition(50, 50);
     zoomOutItem->setVisible(false);
@@ -81,15 +85,16 @@ bool HudLayer::init() {
     listPanel_ = panel;
     auto* plate = engine::Sprite::create("itemsleft.png");
     plate->setPosition(W / 1.3f, 45);
-    auto* counter = engine::Label::createWithBMFont("Futura.txt", format("%i", gm->TotalItemsRemaining()),
-                                                    engine::TextHAlignment::Left, 0, engine::Vec2());
+    auto* counter =
+        engine::Label::createWithBMFont("Futura.txt", format("%i", gm->TotalItemsRemaining()),
+                                        engine::TextHAlignment::Left, 0, engine::Vec2());
     counter->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     counter->setTag(kItemsLeftTag);
     addChild(plate, 0);
 
-    auto* timer = engine::Label::createWithTTF("00:00", "CharlemagneStd-Bold.ttf", 26, engine::Size(),
-                                               engine::TextHAlignment::Center,
-                                               engine::TextVAlignment::Top);
+    auto* timer =
+        engine::Label::createWithTTF("00:00", "CharlemagneStd-Bold.ttf", 26, engine::Size(),
+                                     engine::TextHAlignment::Center, engine::TextVAlignment::Top);
     timer->enableOutline(engine::Color4B{255, 255, 255, 255}, 1);
     timer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     timer->setTextColor(engine::Color4B{255, 255, 255, 255});
@@ -102,8 +107,8 @@ bool HudLayer::init() {
 
     if (gm->mode == 1) {
         for (int j = 0; j < 3; ++j) {
-            auto* word = engine::Label::createWithBMFont("Futura.txt", "Hello", engine::TextHAlignment::Left,
-                                                         0, engine::Vec2());
+            auto* word = engine::Label::createWithBMFont(
+                "Futura.txt", "Hello", engine::TextHAlignment::Left, 0, engine::Vec2());
             word->setString("ABCDEFGHIJKL");
             word->setScale(0.85f);
             word->setAnchorPoint(engine::Vec2(0, 0.5f));
@@ -130,7 +135,9 @@ bool HudLayer::init() {
     return true;
 }
 
-HudLayer::~HudLayer() { engine::NotificationCenter::instance().removeAllObservers(this); }
+HudLayer::~HudLayer() {
+    engine::NotificationCenter::instance().removeAllObservers(this);
+}
 
 void HudLayer::onExit() {
     Layer::onExit();
@@ -143,12 +150,14 @@ void HudLayer::showWordsOfFindList() {
     for (; k < level.findList.size() && k < wordLabels.size(); ++k) {
         wordLabels[k]->setString(wordOf(level.findList[k]));
     }
-    for (; k < wordLabels.size(); ++k) wordLabels[k]->setString("");
+    for (; k < wordLabels.size(); ++k)
+        wordLabels[k]->setString("");
 }
 
 void HudLayer::ItemFound(engine::Ref*) {
     GameManager* gm = GameManager::instance();
-    if (gm->mode == 1) showWordsOfFindList();
+    if (gm->mode == 1)
+        showWordsOfFindList();
     if (auto* counter = dynamic_cast<engine::Label*>(childByTag(kItemsLeftTag))) {
         counter->setString(format("%i", gm->TotalItemsRemaining()));
     }
@@ -182,7 +191,8 @@ void HudLayer::menuHintCallback(engine::Ref*) {
     gm->PlayClickSound();
     const Level level = gm->GetSelectedLevel();
     hintItem->setEnabled(false);
-    if (level.findList.empty()) return;
+    if (level.findList.empty())
+        return;
     Item* item = level.findList[static_cast<size_t>(lrand48()) % level.findList.size()];
     ++hintCounter;
     // Grows by 1.911 and comes back to the item's own size, however often it is hinted.
@@ -194,7 +204,8 @@ void HudLayer::menuHintCallback(engine::Ref*) {
 }
 
 void HudLayer::endOfHint() {
-    if (hintCounter % 2 == 0) GameManager::instance()->showAds();
+    if (hintCounter % 2 == 0)
+        GameManager::instance()->showAds();
     hintItem->setEnabled(true);
 }
 
@@ -204,7 +215,8 @@ void HudLayer::zoomIn(engine::Ref*) {
     engine::ScrollView* view = gameScene->scrollView;
     const engine::Vec2 position = view->position();
     const engine::Size content = view->contentSize();
-    view->setAnchorPoint(engine::Vec2(position.x / content.width, (position.y - 120) / content.height));
+    view->setAnchorPoint(
+        engine::Vec2(position.x / content.width, (position.y - 120) / content.height));
     view->setScale(1.5f);
     const engine::Size window = Utils::windowSize();
     view->setContentSize(engine::Size(1.4f * window.width - 70, 1.4f * window.height - 85));
@@ -235,7 +247,8 @@ engine::Node* HudLayer::makeDialog(const char* backgroundFile, int tag, engine::
     const engine::Size window = Utils::windowSize();
     auto* background = engine::Sprite::create(backgroundFile);
     size = background->contentSize();
-    auto* dialog = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 0}, 0.95f * size.width, size.height);
+    auto* dialog =
+        engine::ColorLayer::create(engine::Color4B{0, 0, 0, 0}, 0.95f * size.width, size.height);
     dialog->setPosition(window.width / 2 - size.width / 2, window.height / 2 - size.height / 2);
     dialog->setTag(tag);
     background->setPosition(size.width / 2, size.height / 1.7f);
@@ -253,8 +266,9 @@ void HudLayer::ShowPasusedDialog() {
     auto* settings = engine::ImageMenuItem::create("SettingsBtn.png", "SettingsBtn1.png", this,
                                                    &HudLayer::ShowSettingsDialog);
     settings->setPosition(size.width / 2, 0.48f * size.height);
-    auto* mainMenu = engine::ImageMenuItem::create("LevelCompleteMenuBtn.png", "LevelCompleteMenuBtn1.png",
-                                                   this, &HudLayer::menuMainMenuCallback);
+    auto* mainMenu =
+        engine::ImageMenuItem::create("LevelCompleteMenuBtn.png", "LevelCompleteMenuBtn1.png", this,
+                                      &HudLayer::menuMainMenuCallback);
     mainMenu->setPosition(size.width / 2, 0.38f * size.height);
     auto* menu = engine::Menu::create({mainMenu, resume, settings});
     menu->setPosition(0, 0);
@@ -276,10 +290,11 @@ void HudLayer::ShowSettingsDialog(engine::Ref*) {
     engine::Node* dialog = makeDialog("settings.png", kSettingsDialogTag, size);
     GameManager* gm = GameManager::instance();
 
-    auto* back = engine::ImageMenuItem::create("BackButton.png", "BackButtong.png", [this](engine::Ref*) {
-        removeChildByTag(kSettingsDialogTag, true);
-        ShowPasusedDialog();
-    });
+    auto* back =
+        engine::ImageMenuItem::create("BackButton.png", "BackButtong.png", [this](engine::Ref*) {
+            removeChildByTag(kSettingsDialogTag, true);
+            ShowPasusedDialog();
+        });
     back->setScale(0.9f);
     back->setPosition(size.width / 1.5f, 0.5f * size.height);
     auto* backMenu = engine::Menu::create({back});

@@ -5,16 +5,16 @@
 #include <string>
 #include <variant>
 
+#include "engine/base/EventLog.h"
+#include "engine/scene/Label.h"
+#include "engine/Stage.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/ScrollView.h"
 #include "GameManager.h"
 #include "GameScene.h"
 #include "HudLayer.h"
 #include "Item.h"
 #include "LevelEndScene.h"
-#include "engine/Stage.h"
-#include "engine/base/EventLog.h"
-#include "engine/scene/Label.h"
-#include "engine/ui/Menu.h"
-#include "engine/ui/ScrollView.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {
@@ -24,7 +24,8 @@ using PlayTest = testsupport::PlayFixture;
 // The layer of the running level end scene, or null.
 LevelEndScene* levelEnd(engine::Scene* scene) {
     for (engine::Node* child : scene->children()) {
-        if (auto* layer = dynamic_cast<LevelEndScene*>(child)) return layer;
+        if (auto* layer = dynamic_cast<LevelEndScene*>(child))
+            return layer;
     }
     return nullptr;
 }
@@ -85,7 +86,8 @@ TEST_F(PlayTest, AnEasyWordPlayIsWonByFindingEveryItemAndScored) {
     run("wait 5");  // past the intro pan
     for (int i = 0; i < total; ++i) {
         run("find 0\nwait 0.1");
-        if (i == total - 2) screenshot("play-word-list-last-item");
+        if (i == total - 2)
+            screenshot("play-word-list-last-item");
     }
     EXPECT_EQ(gm->TotalItemsRemaining(), 0);
     screenshot("play-found-sparkle");
@@ -202,7 +204,8 @@ TEST_P(WrongTapTest, CostsSecondsExceptRightAfterAScroll) {
     (void)bare;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WrongTapTest, ::testing::Values(PenaltyCase{0, 3}, PenaltyCase{1, 1}));
+INSTANTIATE_TEST_SUITE_P(Cases, WrongTapTest,
+                         ::testing::Values(PenaltyCase{0, 3}, PenaltyCase{1, 1}));
 
 TEST_F(PlayTest, TheWordListFollowsTheFindsAndShrinksAtTheEnd) {
     startPlay(0, 1, 1);  // hard: half the items
@@ -211,13 +214,16 @@ TEST_F(PlayTest, TheWordListFollowsTheFindsAndShrinksAtTheEnd) {
     ASSERT_EQ(layer->wordLabels.size(), 3u);
     auto words = [&] {
         std::vector<std::string> w;
-        for (auto* label : layer->wordLabels) w.push_back(label->string());
+        for (auto* label : layer->wordLabels)
+            w.push_back(label->string());
         return w;
     };
     auto expected = [&] {
         std::vector<std::string> w;
-        for (const Item* item : gm->selectedLevel.findList) w.push_back(item->frameName.substr(2));
-        while (w.size() < 3) w.push_back("");
+        for (const Item* item : gm->selectedLevel.findList)
+            w.push_back(item->frameName.substr(2));
+        while (w.size() < 3)
+            w.push_back("");
         return w;
     };
     EXPECT_EQ(words(), expected());
