@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ButtonFinder.h"
+#include "engine/base/RefPtr.h"
 #include "engine/ui/ImageMenuItem.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/ScrollView.h"
@@ -140,7 +141,8 @@ TEST_P(FoundItemTapTest, IsChargedOnlyOnceTheItemIsGone) {
     run("wait 5");
     GameManager* gm = GameManager::instance();
     const size_t k = entryOnItsOwn();
-    Item* item = gm->selectedLevel.findList[k];
+    // Held here, so that it can still be asked whether it is drawn once the play has let it go.
+    const engine::RefPtr<Item> item(gm->selectedLevel.findList[k]);
     run("find " + std::to_string(k));
     ASSERT_EQ(item->parent(), playLayer()) << "the found item is still drawn, growing";
     const engine::Vec2 at = ItemSpotter::drawnCentre(*item);
