@@ -1,12 +1,7 @@
 #include "GameScene.h"
 
-#include "GameManager.h"
-#include "HudLayer.h"
-#include "Item.h"
-#include "LevelEndScene.h"
-#include "NodeFactory.h"
-#include "Utils.h"
-#include "engine/Stage.h"
+#include <algorithm>
+
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/FadeOut.h"
@@ -22,7 +17,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
+#include "engine/Stage.h"
 #include "engine/ui/ScrollView.h"
+#include "GameManager.h"
+#include "HudLayer.h"
+#include "Item.h"
+#include "LevelEndScene.h"
+#include "NodeFactory.h"
+#include "Utils.h"
 
 int GameScene::scrolldetected = 0;
 
@@ -36,7 +38,8 @@ engine::Scene* GameScene::createScene() {
     scene->setName("GameScene");
     GameScene* layer = GameScene::create();
     HudLayer* hud = HudLayer::create();
-    if (!layer || !hud) return scene;
+    if (!layer || !hud)
+        return scene;
     const engine::Size window = Utils::windowSize();
     auto* view = engine::ScrollView::create(engine::Size(window.width, window.height - kHudHeight));
     view->setDirection(engine::ScrollView::Direction::Both);
@@ -46,23 +49,29 @@ engine::Scene* GameScene::createScene() {
     view->setDelegate(layer);
     hud->gameScene = layer;
     layer->scrollView = view;
+    layer->hudLayer = hud;
     view->addChild(layer);
     scene->addChild(view);
     // Clamped to the view's zoom limits; it still reports a zoom and a scroll,
     // so the play starts with the scroll flag set.
     view->setZoomScale(2.0f);
     scene->addChild(hud);
-    layer->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(1.0f), engine::MoveBy::create(1.75f, engine::Vec2(0, -kHudHeight)),
-         engine::MoveBy::create(1.75f, engine::Vec2(0, kHudHeight)), engine::CallFunc::create(nullptr)}));
+    layer->runAction(
+        engine::Sequence::create({engine::DelayTime::create(1.0f),
+                                  engine::MoveBy::create(1.75f, engine::Vec2(0, -kHudHeight)),
+                                  engine::MoveBy::create(1.75f, engine::Vec2(0, kHudHeight)),
+                                  engine::CallFunc::create(nullptr)}));
     GameManager::instance()->timeUp = false;
     return scene;
 }
 
-GameScene* GameScene::create() { return createInitialised<GameScene>(); }
+GameScene* GameScene::create() {
+    return createInitialised<GameScene>();
+}
 
 bool GameScene::init() {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     engine::Stage* stage = engine::Stage::instance();
     const engine::Vec2 origin = stage->visibleOrigin();
     const engine::Size window = Utils::windowSize();
@@ -106,7 +115,9 @@ bool GameScene::init() {
     return true;
 }
 
-void GameScene::scrollViewDidScroll(engine::ScrollView*) { scrolldetected = 1; }
+void GameScene::scrollViewDidScroll(engine::ScrollView*) {
+    scrolldetected = 1;
+}
 
 void GameScene::scrollViewDidZoom(engine::ScrollView*) {}
 
@@ -116,8 +127,11 @@ void GameScene::onTouchEnded(engine::Touch* touch) {
         return;
     }
     const engine::Vec2 location = touch->location();
+    if (!isOnPicture(touch->startLocation()) || !isOnPicture(location))
+        return;
     GameManager* gm = GameManager::instance();
     // In child order; the first wanted item under the finger wins.
+    bool onJustFound = false;
     const auto children = this->children();
     for (engine::Node* child : children) {
         const engine::Vec2 p = convertToNodeSpace(location);
@@ -130,17 +144,29 @@ void GameScene::onTouchEnded(engine::Touch* touch) {
             foundItem(item, p);
             return;
         }
+        onJustFound = onJustFound ||
+                      std::find(justFound_.begin(), justFound_.end(), child) != justFound_.end();
     }
     const engine::Vec2 p = convertToNodeSpace(location);
-    if (p.y > 0 && scrolldetected == 0) wrongTap(p);
+    if (p.y > 0 && scrolldetected == 0 && !onJustFound)
+        wrongTap(p);
     scrolldetected = 0;
 }
 
+bool GameScene::isOnPicture(engine::Vec2 worldPoint) const {
+    return scrollView && scrollView->isInsideView(worldPoint) &&
+           !(hudLayer && hudLayer->isOnTimerTab(worldPoint));
+}
+
 void GameScene::foundItem(Item* item, engine::Vec2 point) {
+    justFound_.push_back(item);
+    // The item is this layer's child: its actions stop before the layer goes.
     item->runAction(engine::Sequence::create(
         {engine::ScaleBy::create(0.455f, 1.411f), engine::FadeOut::create(0.7f),
-         engine::ScaleBy::create(0.25f, 0.5f),
-         engine::CallFunc::create([item] { item->removeFromParent(true); })}));
+         engine::ScaleBy::create(0.25f, 0.5f), engine::CallFunc::create([this, item] {
+             std::erase(justFound_, item);
+             item->removeFromParent(true);
+         })}));
     GameManager::instance()->PlayCorrectSound();
     engine::NotificationCenter::instance().post("ItemFound", this);
     auto* sparkle = engine::ParticleSystem::create("starteffect.plist");
@@ -156,23 +182,26 @@ void GameScene::wrongTap(engine::Vec2 point) {
     gm->PlayWrongSound();
     gm->GivePenelty();
     mark->setVisible(true);
-    mark->runAction(engine::Sequence::create({engine::ScaleTo::create(0.15f, 1.111f),
-                                              engine::ScaleTo::create(0.15f, 0.889f),
-                                              engine::CallFunc::create([mark] { mark->setVisible(false); })}));
+    mark->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.15f, 1.111f), engine::ScaleTo::create(0.15f, 0.889f),
+         engine::CallFunc::create([mark] { mark->setVisible(false); })}));
 }
 
 void GameScene::checkLevelEnd(float) {
-    if (paused) return;
+    if (paused || switched_)
+        return;
     GameManager* gm = GameManager::instance();
     if (gm->remainingTime < 0 && !gm->timeUp) {
         gm->timeUp = true;
         switchToLevelEnd();
     }
-    if (!switched_ && gm->TotalItemsRemaining() <= 0) switchToLevelEnd();
+    if (!switched_ && gm->TotalItemsRemaining() <= 0)
+        switchToLevelEnd();
 }
 
 void GameScene::switchToLevelEnd() {
-    if (switched_) return;
+    if (switched_)
+        return;
     switched_ = true;
     engine::Stage::instance()->replaceScene(
         engine::ShrinkGrowTransition::create(1.0f, LevelEndScene::createScene()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/scene/Layer.h"
 #include "engine/ui/ScrollViewDelegate.h"
 
@@ -9,6 +11,8 @@ class ScrollView;
 class Sprite;
 class Touch;
 }  // namespace engine
+
+class HudLayer;
 
 // The play layer: the level picture with its items, inside the play scene's
 // scroll view. A tap that ends on it finds a wanted item or is judged a wrong
@@ -24,15 +28,25 @@ public:
     void scrollViewDidScroll(engine::ScrollView* view) override;
     void scrollViewDidZoom(engine::ScrollView* view) override;
 
-    // The touch handling: a find, a wrong tap, or nothing.
+    // The touch handling: a find, a wrong tap, or nothing. A touch that went
+    // down or came up off the picture is not the picture's, and a tap on an
+    // item that was just found is never charged.
     void onTouchEnded(engine::Touch* touch);
     // The once-a-second check: time up, or nothing left to find.
     void checkLevelEnd(float dt);
+    // True when `worldPoint` shows the picture: inside the scroll view's view
+    // and off the heads-up bar.
+    bool isOnPicture(engine::Vec2 worldPoint) const;
+    // True once the play has switched to its level end; from then on nothing
+    // changes its result.
+    bool hasEnded() const { return switched_; }
 
     // True while the pause dialog holds the play.
     bool paused = false;
     // The play scene's scroll view (owned by the scene).
     engine::ScrollView* scrollView = nullptr;
+    // The heads-up layer over the picture (owned by the scene).
+    HudLayer* hudLayer = nullptr;
 
     // Set by every scroll report; read and cleared by the touch handling, so a
     // drag is never judged a wrong tap. Shared by all play layers.
@@ -49,4 +63,6 @@ private:
     void switchToLevelEnd();
 
     bool switched_ = false;
+    // Found items still drawn, growing and fading, until their sequence removes them.
+    std::vector<const engine::Node*> justFound_;
 };

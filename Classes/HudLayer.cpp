@@ -2,16 +2,9 @@
 
 #include <cstdlib>
 
-#include "GameManager.h"
-#include "GameScene.h"
-#include "Item.h"
-#include "ItemListView.h"
-#include "MainMenuScene.h"
-#include "NodeFactory.h"
-#include "Utils.h"
-#include "engine/Stage.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/ScaleBy.h"
+#include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/fx/CrossFadeTransition.h"
 #include "engine/scene/ColorLayer.h"
@@ -19,10 +12,18 @@
 #include "engine/scene/LabelFit.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
+#include "engine/Stage.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageMenuItem.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/ScrollView.h"
+#include "GameManager.h"
+#include "GameScene.h"
+#include "Item.h"
+#include "ItemListView.h"
+#include "MainMenuScene.h"
+#include "NodeFactory.h"
+#include "Utils.h"
 
 int HudLayer::hintCounter = 0;
 
@@ -33,12 +34,21 @@ std::string wordOf(const Item* item) {
     return item->frameName.size() > 2 ? item->frameName.substr(2) : std::string();
 }
 
+// "itemslist.png" is opaque in its lower part and in a tab in its middle that
+// holds the timer: 210 wide, from 38 to 4 below the picture's top edge.
+constexpr float kTimerTabWidth = 210;
+constexpr float kTimerTabBottom = 38;
+constexpr float kTimerTabTop = 4;
+
 }  // namespace
 
-HudLayer* HudLayer::create() { return createInitialised<HudLayer>(); }
+HudLayer* HudLayer::create() {
+    return createInitialised<HudLayer>();
+}
 
 bool HudLayer::init() {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     const engine::Vec2 origin = engine::Stage::instance()->visibleOrigin();
     const engine::Size window = Utils::windowSize();
     const float W = window.width;
@@ -48,8 +58,8 @@ bool HudLayer::init() {
                                              &HudLayer::menuHintCallback);
     const engine::Size hint = hintItem->contentSize();
     hintItem->setPosition(W - hint.width / 1.5f, origin.y + hint.height / 2);
-    auto* pauseItem =
-        engine::ImageMenuItem::create("PauseMenu.png", "PauseMenu1.png", this, &HudLayer::pauseCallback);
+    auto* pauseItem = engine::ImageMenuItem::create("PauseMenu.png", "PauseMenu1.png", this,
+                                                    &HudLayer::pauseCallback);
     const engine::Size pause = pauseItem->contentSize();
     pauseItem->setPosition(pause.width / 1.5f, origin.y + pause.height / 2);
     hudMenu = engine::Menu::create({hintItem});
@@ -58,7 +68,8 @@ bool HudLayer::init() {
     addChild(hudMenu, 1);
 
     zoomInItem = engine::ImageMenuItem::create("ZoomIn.png", "ZoomIn.png", this, &HudLayer::zoomIn);
-    zoomOutItem = engine::ImageMenuItem::create("ZoomOut.png", "ZoomOut.png", this, &HudLayer::zoomOut);
+    zoomOutItem =
+        engine::ImageMenuItem::create("ZoomOut.png", "ZoomOut.png", this, &HudLayer::zoomOut);
     zoomInItem->setPosition(50, 50);
     zoomOutItem->setPosition(50, 50);
     zoomOutItem->setVisible(false);
@@ -72,17 +83,19 @@ bool HudLayer::init() {
     auto* panel = engine::Sprite::create("itemslist.png");
     panel->setPosition(W / 2, 65);
     addChild(panel, 0);
+    listPanel_ = panel;
     auto* plate = engine::Sprite::create("itemsleft.png");
     plate->setPosition(W / 1.3f, 45);
-    auto* counter = engine::Label::createWithBMFont("Futura.txt", format("%i", gm->TotalItemsRemaining()),
-                                                    engine::TextHAlignment::Left, 0, engine::Vec2());
+    auto* counter =
+        engine::Label::createWithBMFont("Futura.txt", format("%i", gm->TotalItemsRemaining()),
+                                        engine::TextHAlignment::Left, 0, engine::Vec2());
     counter->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     counter->setTag(kItemsLeftTag);
     addChild(plate, 0);
 
-    auto* timer = engine::Label::createWithTTF("00:00", "CharlemagneStd-Bold.ttf", 26, engine::Size(),
-                                               engine::TextHAlignment::Center,
-                                               engine::TextVAlignment::Top);
+    auto* timer =
+        engine::Label::createWithTTF("00:00", "CharlemagneStd-Bold.ttf", 26, engine::Size(),
+                                     engine::TextHAlignment::Center, engine::TextVAlignment::Top);
     timer->enableOutline(engine::Color4B{255, 255, 255, 255}, 1);
     timer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     timer->setTextColor(engine::Color4B{255, 255, 255, 255});
@@ -95,8 +108,8 @@ bool HudLayer::init() {
 
     if (gm->mode == 1) {
         for (int j = 0; j < 3; ++j) {
-            auto* word = engine::Label::createWithBMFont("Futura.txt", "Hello", engine::TextHAlignment::Left,
-                                                         0, engine::Vec2());
+            auto* word = engine::Label::createWithBMFont(
+                "Futura.txt", "Hello", engine::TextHAlignment::Left, 0, engine::Vec2());
             word->setString("ABCDEFGHIJKL");
             word->setScale(kWordScale);
             word->setAnchorPoint(engine::Vec2(0, 0.5f));
@@ -123,7 +136,9 @@ bool HudLayer::init() {
     return true;
 }
 
-HudLayer::~HudLayer() { engine::NotificationCenter::instance().removeAllObservers(this); }
+HudLayer::~HudLayer() {
+    engine::NotificationCenter::instance().removeAllObservers(this);
+}
 
 void HudLayer::onExit() {
     Layer::onExit();
@@ -151,14 +166,25 @@ void HudLayer::showWordsOfFindList() {
 
 void HudLayer::ItemFound(engine::Ref*) {
     GameManager* gm = GameManager::instance();
-    if (gm->mode == 1) showWordsOfFindList();
+    if (gm->mode == 1)
+        showWordsOfFindList();
     if (auto* counter = dynamic_cast<engine::Label*>(childByTag(kItemsLeftTag))) {
         counter->setString(format("%i", gm->TotalItemsRemaining()));
     }
 }
 
+bool HudLayer::isOnTimerTab(engine::Vec2 worldPoint) const {
+    if (!listPanel_)
+        return false;
+    const engine::Size size = listPanel_->contentSize();
+    const engine::Rect tab((size.width - kTimerTabWidth) / 2, size.height - kTimerTabBottom,
+                           kTimerTabWidth, kTimerTabBottom - kTimerTabTop);
+    return tab.containsPoint(listPanel_->convertToNodeSpace(worldPoint));
+}
+
 void HudLayer::countdownTick(float) {
-    if (gameScene && gameScene->paused) return;
+    if (gameScene && (gameScene->paused || gameScene->hasEnded()))
+        return;
     GameManager* gm = GameManager::instance();
     if (gm->remainingTime >= 0) {
         if (auto* timer = dynamic_cast<engine::Label*>(childByTag(kTimerTag))) {
@@ -175,19 +201,21 @@ void HudLayer::menuHintCallback(engine::Ref*) {
     gm->PlayClickSound();
     const Level level = gm->GetSelectedLevel();
     hintItem->setEnabled(false);
-    if (level.findList.empty()) return;
+    if (level.findList.empty())
+        return;
     Item* item = level.findList[static_cast<size_t>(lrand48()) % level.findList.size()];
     ++hintCounter;
-    // 1.911 then 0.5: the item is left at 0.9555 of its scale, as designed.
+    // Grows by 1.911 and comes back to the item's own size, however often it is hinted.
     // The items live in the same scene as this layer and their actions stop
     // when it goes, so the end step never outlives its layer.
     item->runAction(engine::Sequence::create({engine::ScaleBy::create(0.555f, 1.911f),
-                                              engine::ScaleBy::create(0.55f, 0.5f),
+                                              engine::ScaleTo::create(0.55f, item->itemScale),
                                               engine::CallFunc::create([this] { endOfHint(); })}));
 }
 
 void HudLayer::endOfHint() {
-    if (hintCounter % 2 == 0) GameManager::instance()->showAds();
+    if (hintCounter % 2 == 0)
+        GameManager::instance()->showAds();
     hintItem->setEnabled(true);
 }
 
@@ -197,7 +225,8 @@ void HudLayer::zoomIn(engine::Ref*) {
     engine::ScrollView* view = gameScene->scrollView;
     const engine::Vec2 position = view->position();
     const engine::Size content = view->contentSize();
-    view->setAnchorPoint(engine::Vec2(position.x / content.width, (position.y - 120) / content.height));
+    view->setAnchorPoint(
+        engine::Vec2(position.x / content.width, (position.y - 120) / content.height));
     view->setScale(1.5f);
     const engine::Size window = Utils::windowSize();
     view->setContentSize(engine::Size(1.4f * window.width - 70, 1.4f * window.height - 85));
@@ -228,7 +257,8 @@ engine::Node* HudLayer::makeDialog(const char* backgroundFile, int tag, engine::
     const engine::Size window = Utils::windowSize();
     auto* background = engine::Sprite::create(backgroundFile);
     size = background->contentSize();
-    auto* dialog = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 0}, 0.95f * size.width, size.height);
+    auto* dialog =
+        engine::ColorLayer::create(engine::Color4B{0, 0, 0, 0}, 0.95f * size.width, size.height);
     dialog->setPosition(window.width / 2 - size.width / 2, window.height / 2 - size.height / 2);
     dialog->setTag(tag);
     background->setPosition(size.width / 2, size.height / 1.7f);
@@ -246,8 +276,9 @@ void HudLayer::ShowPasusedDialog() {
     auto* settings = engine::ImageMenuItem::create("SettingsBtn.png", "SettingsBtn1.png", this,
                                                    &HudLayer::ShowSettingsDialog);
     settings->setPosition(size.width / 2, 0.48f * size.height);
-    auto* mainMenu = engine::ImageMenuItem::create("LevelCompleteMenuBtn.png", "LevelCompleteMenuBtn1.png",
-                                                   this, &HudLayer::menuMainMenuCallback);
+    auto* mainMenu =
+        engine::ImageMenuItem::create("LevelCompleteMenuBtn.png", "LevelCompleteMenuBtn1.png", this,
+                                      &HudLayer::menuMainMenuCallback);
     mainMenu->setPosition(size.width / 2, 0.38f * size.height);
     auto* menu = engine::Menu::create({mainMenu, resume, settings});
     menu->setPosition(0, 0);
@@ -269,10 +300,11 @@ void HudLayer::ShowSettingsDialog(engine::Ref*) {
     engine::Node* dialog = makeDialog("settings.png", kSettingsDialogTag, size);
     GameManager* gm = GameManager::instance();
 
-    auto* back = engine::ImageMenuItem::create("BackButton.png", "BackButtong.png", [this](engine::Ref*) {
-        removeChildByTag(kSettingsDialogTag, true);
-        ShowPasusedDialog();
-    });
+    auto* back =
+        engine::ImageMenuItem::create("BackButton.png", "BackButtong.png", [this](engine::Ref*) {
+            removeChildByTag(kSettingsDialogTag, true);
+            ShowPasusedDialog();
+        });
     back->setScale(0.9f);
     back->setPosition(size.width / 1.5f, 0.5f * size.height);
     auto* backMenu = engine::Menu::create({back});

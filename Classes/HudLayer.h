@@ -26,8 +26,12 @@ public:
 
     // Refreshes the word list and the counter after a find.
     void ItemFound(engine::Ref* sender);
-    // Shows the remaining time and takes a second off, unless paused.
+    // Shows the remaining time and takes a second off, unless paused or the
+    // play has ended.
     void countdownTick(float dt);
+    // True when `worldPoint` lies on the list panel's tab that holds the timer,
+    // the part of the bar that rises over the bottom of the picture's view.
+    bool isOnTimerTab(engine::Vec2 worldPoint) const;
 
     // Hint and zoom buttons.
     void menuHintCallback(engine::Ref* sender);
@@ -65,6 +69,8 @@ public:
     static constexpr float kWordGap = 10;
 
 private:
+    engine::Node* listPanel_ = nullptr;
+
     // Places the word labels in their columns; `pause` is the pause button, `plate` the
     // items-left plate.
     void layOutWordLabels(const engine::Node& pause, const engine::Node& plate);

@@ -82,7 +82,7 @@ Item* ItemSpotter::entry(size_t index) {
 }
 
 bool ItemSpotter::isInView(engine::Vec2 point) const {
-    return scrollView().isInsideView(point) && ButtonFinder::isOnScreen(point);
+    return layer_->isOnPicture(point) && ButtonFinder::isOnScreen(point);
 }
 
 bool ItemSpotter::isUnderAButton(engine::Vec2 point) const {

@@ -40,7 +40,7 @@ public:
     // Where the item is drawn now: the centre of its picture, in design units.
     static engine::Vec2 drawnCentre(const Item& item);
 
-    // True when `point` shows the picture: inside its view and on the screen.
+    // True when `point` shows the picture: inside its view, off the heads-up bar and on the screen.
     bool isInView(engine::Vec2 point) const;
     // True when a button of the heads-up layer (or of its dialogs) takes a tap at `point`.
     bool isUnderAButton(engine::Vec2 point) const;

@@ -2,19 +2,19 @@
 
 #include <string>
 
-#include "GameManager.h"
-#include "GameScene.h"
-#include "HudLayer.h"
-#include "Item.h"
-#include "ItemListView.h"
-#include "engine/Stage.h"
 #include "engine/scene/Label.h"
+#include "engine/Stage.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageMenuItem.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
+#include "GameManager.h"
+#include "GameScene.h"
+#include "HudLayer.h"
+#include "Item.h"
+#include "ItemListView.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {
@@ -24,7 +24,8 @@ protected:
     // Taps a menu item where it is drawn.
     void tapItem(engine::Node* item) {
         const engine::Size size = item->contentSize();
-        const engine::Vec2 at = item->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        const engine::Vec2 at =
+            item->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
         harness->tap(at);
     }
     engine::Node* dialog(int tag) { return hud()->childByTag(tag); }
@@ -33,7 +34,8 @@ protected:
         std::vector<engine::Node*> buttons;
         for (engine::Node* child : dialog(tag)->children()) {
             if (dynamic_cast<engine::Menu*>(child)) {
-                for (engine::Node* item : child->children()) buttons.push_back(item);
+                for (engine::Node* item : child->children())
+                    buttons.push_back(item);
             }
         }
         return buttons;
@@ -41,7 +43,8 @@ protected:
     std::vector<engine::CheckBox*> checkBoxes(int tag) {
         std::vector<engine::CheckBox*> boxes;
         for (engine::Node* child : dialog(tag)->children()) {
-            if (auto* box = dynamic_cast<engine::CheckBox*>(child)) boxes.push_back(box);
+            if (auto* box = dynamic_cast<engine::CheckBox*>(child))
+                boxes.push_back(box);
         }
         return boxes;
     }
@@ -66,18 +69,31 @@ TEST_F(PlayControlsTest, EverySecondHintAsksForAnAdvertisementAndTheButtonRestsD
     EXPECT_EQ(HudLayer::hintCounter, before + 4);
 }
 
-TEST_F(PlayControlsTest, AHintLeavesItsItemAtAFractionOfItsScale) {
+TEST_F(PlayControlsTest, EveryHintPulsesItsItemAndEndsAtTheItemsOwnSize) {
     startPlay(0, 1, 0);
+    run("wait 5");
     GameManager* gm = GameManager::instance();
-    // One wanted item only, so the hint must pick it.
-    while (gm->selectedLevel.findList.size() > 1) gm->selectedLevel.findList.pop_back();
+    // One wanted item only, so every hint must pick it.
+    while (gm->selectedLevel.findList.size() > 1)
+        gm->selectedLevel.findList.pop_back();
     Item* item = gm->selectedLevel.findList.front();
-    const float scale = item->scaleX();
-    hud()->menuHintCallback(nullptr);
-    run("wait 0.6");
-    screenshot("hint-pulse");
-    run("wait 0.6");
-    EXPECT_NEAR(item->scaleX(), scale * 0.9555f, 1e-4);
+    const engine::Rect box = item->boundingBox();
+    for (int hint = 1; hint <= 3; ++hint) {
+        tapItem(hud()->hintItem);
+        run("wait 0.555");
+        EXPECT_NEAR(item->scaleX(), item->itemScale * 1.911f, 0.03f)
+            << "hint " << hint << " at its peak";
+        if (hint == 1)
+            screenshot("hint-pulse");
+        run("wait 0.6");
+        EXPECT_FLOAT_EQ(item->scaleX(), item->itemScale)
+            << "hint " << hint << " ends at the item's size";
+        EXPECT_FLOAT_EQ(item->scaleY(), item->itemScale) << "hint " << hint;
+        EXPECT_FLOAT_EQ(item->boundingBox().size.width, box.size.width)
+            << "hint " << hint << "'s hit box";
+        EXPECT_FLOAT_EQ(item->boundingBox().size.height, box.size.height)
+            << "hint " << hint << "'s hit box";
+    }
 }
 
 TEST_F(PlayControlsTest, ZoomInAndOutChangeTheScaleContentSizeAndOffset) {
@@ -103,7 +119,8 @@ TEST_F(PlayControlsTest, ZoomInAndOutChangeTheScaleContentSizeAndOffset) {
     EXPECT_EQ(GameScene::scrolldetected, 1);
     const int wrong = GameManager::instance()->wrongClicks;
     run("tap 20 600");
-    EXPECT_EQ(GameManager::instance()->wrongClicks, wrong) << "a miss right after a zoom out is free";
+    EXPECT_EQ(GameManager::instance()->wrongClicks, wrong)
+        << "a miss right after a zoom out is free";
 }
 
 TEST_F(PlayControlsTest, APauseHoldsTheClockAndTheZoomStillWorks) {
@@ -188,8 +205,8 @@ TEST_F(PlayControlsTest, ThePictureStripShowsTheItemsToFindAndFollowsEveryFind) 
     auto shownFrames = [&] {
         size_t cells = 0;
         for (; table->cell(cells); ++cells) {
-            auto* picture =
-                dynamic_cast<engine::Sprite*>(table->cell(cells)->childByTag(ItemListView::kPictureTag));
+            auto* picture = dynamic_cast<engine::Sprite*>(
+                table->cell(cells)->childByTag(ItemListView::kPictureTag));
             EXPECT_TRUE(picture && !picture->isPlaceholder()) << "cell " << cells;
         }
         return cells;
@@ -221,8 +238,10 @@ TEST_F(PlayControlsTest, APlaySceneThatNeverRanLeavesNoObserverBehind) {
     auto* table = dynamic_cast<engine::TableView*>(list->childByTag(ItemListView::kTableTag));
     ASSERT_NE(table, nullptr);
     size_t cells = 0;
-    while (table->cell(cells)) ++cells;
-    EXPECT_EQ(cells, gm->selectedLevel.findList.size()) << "the strip on the stage followed the find";
+    while (table->cell(cells))
+        ++cells;
+    EXPECT_EQ(cells, gm->selectedLevel.findList.size())
+        << "the strip on the stage followed the find";
 }
 
 }  // namespace

@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
+#include <variant>
 
+#include "engine/base/EventLog.h"
+#include "engine/scene/Label.h"
+#include "engine/Stage.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/ScrollView.h"
 #include "GameManager.h"
 #include "GameScene.h"
 #include "HudLayer.h"
 #include "Item.h"
 #include "LevelEndScene.h"
-#include "engine/Stage.h"
-#include "engine/scene/Label.h"
-#include "engine/ui/Menu.h"
-#include "engine/ui/ScrollView.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {
@@ -21,9 +24,20 @@ using PlayTest = testsupport::PlayFixture;
 // The layer of the running level end scene, or null.
 LevelEndScene* levelEnd(engine::Scene* scene) {
     for (engine::Node* child : scene->children()) {
-        if (auto* layer = dynamic_cast<LevelEndScene*>(child)) return layer;
+        if (auto* layer = dynamic_cast<LevelEndScene*>(child))
+            return layer;
     }
     return nullptr;
+}
+
+// The score label of a level end layer, or null.
+const engine::Label* scoreLabel(const LevelEndScene* end) {
+    const engine::Label* score = nullptr;
+    for (engine::Node* child : end->children()) {
+        if (auto* label = dynamic_cast<engine::Label*>(child))
+            score = label;
+    }
+    return score;
 }
 
 TEST_F(PlayTest, ThePlaySceneHoldsTheScrollViewWithThePictureAndTheHudOverIt) {
@@ -72,7 +86,8 @@ TEST_F(PlayTest, AnEasyWordPlayIsWonByFindingEveryItemAndScored) {
     run("wait 5");  // past the intro pan
     for (int i = 0; i < total; ++i) {
         run("find 0\nwait 0.1");
-        if (i == total - 2) screenshot("play-word-list-last-item");
+        if (i == total - 2)
+            screenshot("play-word-list-last-item");
     }
     EXPECT_EQ(gm->TotalItemsRemaining(), 0);
     screenshot("play-found-sparkle");
@@ -84,22 +99,61 @@ TEST_F(PlayTest, AnEasyWordPlayIsWonByFindingEveryItemAndScored) {
     // The time the score was taken from: the end scene was built at the check.
     LevelEndScene* end = levelEnd(runningScene());
     ASSERT_NE(end, nullptr);
-    const engine::Label* score = nullptr;
-    for (engine::Node* child : end->children()) {
-        if (auto* label = dynamic_cast<engine::Label*>(child)) score = label;
-    }
+    const engine::Label* score = scoreLabel(end);
     ASSERT_NE(score, nullptr);
-    // The score is taken when the end scene is built; the old play's countdown
-    // still ticks during the 1 s transition, so it may have moved on since.
-    bool matches = false;
-    for (int r = gm->remainingTime; r <= remaining; ++r) {
-        matches = matches || score->string() == LevelEndScene::scoreText(r, wrong);
-    }
-    EXPECT_TRUE(matches) << score->string() << " for " << gm->remainingTime << ".." << remaining;
+    // The score is taken when the end scene is built, and the clock stops at the switch.
+    EXPECT_LE(gm->remainingTime, remaining);
+    EXPECT_EQ(score->string(), LevelEndScene::scoreText(gm->remainingTime, wrong));
     EXPECT_EQ(gm->wrongClicks, wrong);
     EXPECT_EQ(countEvents("host", "method", "showAdPopup"), 1u) << "every level end asks once";
     screenshot("level-complete");
 }
+
+// A won play, with the seconds left when its last item was found.
+struct WinCase {
+    const char* name;
+    int secondsLeft;
+};
+
+void PrintTo(const WinCase& win, std::ostream* out) {
+    *out << win.name;
+}
+
+class WonPlayTest : public testsupport::PlayFixture,
+                    public ::testing::WithParamInterface<WinCase> {};
+
+TEST_P(WonPlayTest, KeepsItsResultThroughTheTransitionToTheLevelEnd) {
+    startPlay(0, 0, 1);
+    GameManager* gm = GameManager::instance();
+    run("wait 5");
+    while (gm->TotalItemsRemaining() > 0)
+        run("find 0");
+    ASSERT_EQ(runningSceneName(), "GameScene") << "the check after the last find is still to come";
+    gm->remainingTime = GetParam().secondsLeft;
+    const int wrong = gm->wrongClicks;
+    run("wait 2.5\nstate");
+    ASSERT_EQ(runningSceneName(), "LevelEndScene");
+    EXPECT_FALSE(gm->timeUp) << "a win stays a win";
+    EXPECT_EQ(gm->remainingTime, GetParam().secondsLeft) << "the clock stopped at the switch";
+    EXPECT_EQ(gm->wrongClicks, wrong);
+    const auto states = harness->events().eventsOfKind("state");
+    ASSERT_FALSE(states.empty());
+    const engine::EventValue* timeUp = states.back().field("timeUp");
+    ASSERT_NE(timeUp, nullptr);
+    EXPECT_FALSE(std::get<bool>(*timeUp)) << "`state` reads the win";
+    LevelEndScene* end = levelEnd(runningScene());
+    ASSERT_NE(end, nullptr);
+    const engine::Label* score = scoreLabel(end);
+    ASSERT_NE(score, nullptr) << "a won level shows its score";
+    EXPECT_EQ(score->string(), LevelEndScene::scoreText(GetParam().secondsLeft, wrong));
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, WonPlayTest,
+                         ::testing::Values(WinCase{"OnTheLastSecond", 0},
+                                           WinCase{"WithTimeToSpare", 100}),
+                         [](const ::testing::TestParamInfo<WinCase>& win) {
+                             return std::string(win.param.name);
+                         });
 
 TEST_F(PlayTest, AHardPlayLeftAloneEndsAsTimeUpWithoutScoreOrNext) {
     startPlay(0, 1, 1);
@@ -150,7 +204,8 @@ TEST_P(WrongTapTest, CostsSecondsExceptRightAfterAScroll) {
     (void)bare;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WrongTapTest, ::testing::Values(PenaltyCase{0, 3}, PenaltyCase{1, 1}));
+INSTANTIATE_TEST_SUITE_P(Cases, WrongTapTest,
+                         ::testing::Values(PenaltyCase{0, 3}, PenaltyCase{1, 1}));
 
 TEST_F(PlayTest, TheWordListFollowsTheFindsAndShrinksAtTheEnd) {
     startPlay(0, 1, 1);  // hard: half the items
@@ -159,13 +214,16 @@ TEST_F(PlayTest, TheWordListFollowsTheFindsAndShrinksAtTheEnd) {
     ASSERT_EQ(layer->wordLabels.size(), 3u);
     auto words = [&] {
         std::vector<std::string> w;
-        for (auto* label : layer->wordLabels) w.push_back(label->string());
+        for (auto* label : layer->wordLabels)
+            w.push_back(label->string());
         return w;
     };
     auto expected = [&] {
         std::vector<std::string> w;
-        for (const Item* item : gm->selectedLevel.findList) w.push_back(item->frameName.substr(2));
-        while (w.size() < 3) w.push_back("");
+        for (const Item* item : gm->selectedLevel.findList)
+            w.push_back(item->frameName.substr(2));
+        while (w.size() < 3)
+            w.push_back("");
         return w;
     };
     EXPECT_EQ(words(), expected());
