@@ -4,12 +4,14 @@
 #include "HudLayer.h"
 #include "Item.h"
 #include "LevelEndScene.h"
+#include "LevelSelectionScene.h"
 #include "NodeFactory.h"
 #include "Utils.h"
 #include "engine/Stage.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/FadeOut.h"
+#include "engine/base/Log.h"
 #include "engine/action/MoveBy.h"
 #include "engine/action/ScaleBy.h"
 #include "engine/action/ScaleTo.h"
@@ -33,11 +35,12 @@ constexpr float kHudHeight = 120;
 }  // namespace
 
 engine::Scene* GameScene::createScene() {
+    GameScene* layer = GameScene::create();
+    if (!layer) return LevelSelectionScene::createSceneWithNotice(kRefusedText);
     engine::Scene* scene = engine::Scene::create();
     scene->setName("GameScene");
-    GameScene* layer = GameScene::create();
     HudLayer* hud = HudLayer::create();
-    if (!layer || !hud) return scene;
+    if (!hud) return scene;
     const engine::Size window = Utils::windowSize();
     auto* view = engine::ScrollView::create(engine::Size(window.width, window.height - kHudHeight));
     view->setDirection(engine::ScrollView::Direction::Both);
@@ -69,13 +72,19 @@ bool GameScene::init() {
     const engine::Size window = Utils::windowSize();
     GameManager* gm = GameManager::instance();
 
+    gm->LoadLevelItems();
+    const Level level = gm->GetSelectedLevel();
+    if (level.itemList.empty()) {
+        engine::Log::writef(
+            "GameScene: the level \"%s\" has nothing to find (%s, %s); it is not played",
+            level.levelName.c_str(), level.coordinatesFile.c_str(), level.findItemsFile.c_str());
+        return false;
+    }
     if (gm->musicOn) {
         auto& audio = engine::AudioEngine::instance();
         audio.preloadBackgroundMusic("music.mp3");
         if (!audio.isBackgroundMusicPlaying()) audio.playBackgroundMusic("music.mp3", false);
     }
-    gm->LoadLevelItems();
-    const Level level = gm->GetSelectedLevel();
 
     engine::Sprite* background = engine::Sprite::create(level.backgroundName);
     background->setPosition(window.width / 2 + origin.x, window.height / 2 + origin.y);
