@@ -262,8 +262,9 @@ void GameManager::readLayoutItems(const engine::ValueDict& objects) {
         const std::string frameName = frameKey.str();
         const std::string where = file + ": item \"" + frameName + "\"";
         const size_t place = index++;
+        const engine::Value& value = entry;  // a lambda cannot name a structured binding
         const auto unread = [&] {
-            layoutReport.unreadEntries.push_back({frameName, entry, place});
+            layoutReport.unreadEntries.push_back({frameName, value, place});
         };
         if (selectedLevel.itemList.size() == kMaxItems) {
             ++pastTheLast;
