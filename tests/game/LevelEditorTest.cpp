@@ -435,19 +435,21 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         ButtonEffect{LevelEditorFixture::kZoomIn,
                      [](const LevelEditorFixture& f) {
-                         return std::fabs(f.item(kSalt)->itemScale - 1.6f) < 1e-5f;
+                         return f.item(kSalt) && std::fabs(f.item(kSalt)->itemScale - 1.6f) < 1e-5f;
                      }},
         ButtonEffect{LevelEditorFixture::kZoomOut,
                      [](const LevelEditorFixture& f) {
-                         return std::fabs(f.item(kSalt)->itemScale - 1.4f) < 1e-5f;
+                         return f.item(kSalt) && std::fabs(f.item(kSalt)->itemScale - 1.4f) < 1e-5f;
                      }},
         ButtonEffect{LevelEditorFixture::kRotateLeft,
                      [](const LevelEditorFixture& f) {
-                         return std::fabs(f.item(kSalt)->rotation() - (28.64789f - 5)) < 1e-3f;
+                         return f.item(kSalt) &&
+                                std::fabs(f.item(kSalt)->rotation() - (28.64789f - 5)) < 1e-3f;
                      }},
         ButtonEffect{LevelEditorFixture::kRotateRight,
                      [](const LevelEditorFixture& f) {
-                         return std::fabs(f.item(kSalt)->rotation() - (28.64789f + 5)) < 1e-3f;
+                         return f.item(kSalt) &&
+                                std::fabs(f.item(kSalt)->rotation() - (28.64789f + 5)) < 1e-3f;
                      }},
         ButtonEffect{LevelEditorFixture::kDelete,
                      [](const LevelEditorFixture& f) { return f.item(kSalt) == nullptr; }}),
