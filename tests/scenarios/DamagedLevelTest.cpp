@@ -128,36 +128,35 @@ TEST_P(DamagedLevelPlayTest, NeverGivesAWinWithNothingFound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedLevelPlayTest,
-    ::testing::Values(Damage{"TruncatedLayout",
-                             [](const fs::path& copy) {
-                                 const std::string text = engine::test::readWholeFile(copy / "layout.plist");
-                                 writeText(copy / "layout.plist", text.substr(0, text.size() / 3));
-                             },
-                             true, "The layout cannot be read (levels/damaged/layout.plist:"},
-                      Damage{"EmptyLayout",
-                             [](const fs::path& copy) { writeText(copy / "layout.plist", ""); },
-                             true, "The layout cannot be read (levels/damaged/layout.plist"},
-                      Damage{"LayoutWithAnArrayAtTheTop",
-                             [](const fs::path& copy) {
-                                 writeText(copy / "layout.plist",
-                                           std::string(kPlistStart) + "<array/>\n</plist>\n");
-                             },
-                             true, "levels/damaged/layout.plist: expected a dictionary at the top"},
-                      Damage{"LayoutWithoutObjects",
-                             [](const fs::path& copy) {
-                                 writeText(copy / "layout.plist",
-                                           std::string(kPlistStart) + "<dict/>\n</plist>\n");
-                             },
-                             true, "levels/damaged/layout.plist: missing the key \"objects\""},
-                      Damage{"MissingFindSheet",
-                             [](const fs::path& copy) { fs::remove(copy / "find.plist"); }, false,
-                             "has nothing to find"},
-                      Damage{"MissingFindSheetAndLayout",
-                             [](const fs::path& copy) {
-                                 fs::remove(copy / "find.plist");
-                                 fs::remove(copy / "layout.plist");
-                             },
-                             false, "has nothing to find"}),
+    ::testing::Values(
+        Damage{"TruncatedLayout",
+               [](const fs::path& copy) {
+                   const std::string text = engine::test::readWholeFile(copy / "layout.plist");
+                   writeText(copy / "layout.plist", text.substr(0, text.size() / 3));
+               },
+               true, "The layout cannot be read (levels/damaged/layout.plist:"},
+        Damage{"EmptyLayout", [](const fs::path& copy) { writeText(copy / "layout.plist", ""); },
+               true, "The layout cannot be read (levels/damaged/layout.plist"},
+        Damage{"LayoutWithAnArrayAtTheTop",
+               [](const fs::path& copy) {
+                   writeText(copy / "layout.plist",
+                             std::string(kPlistStart) + "<array/>\n</plist>\n");
+               },
+               true, "levels/damaged/layout.plist: expected a dictionary at the top"},
+        Damage{"LayoutWithoutObjects",
+               [](const fs::path& copy) {
+                   writeText(copy / "layout.plist",
+                             std::string(kPlistStart) + "<dict/>\n</plist>\n");
+               },
+               true, "levels/damaged/layout.plist: missing the key \"objects\""},
+        Damage{"MissingFindSheet", [](const fs::path& copy) { fs::remove(copy / "find.plist"); },
+               false, "has nothing to find"},
+        Damage{"MissingFindSheetAndLayout",
+               [](const fs::path& copy) {
+                   fs::remove(copy / "find.plist");
+                   fs::remove(copy / "layout.plist");
+               },
+               false, "has nothing to find"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DamagedLevelTest, ALevelOfMoreItemsThanCanBeFoundDrawsTheFirst200AndCanBeWon) {
