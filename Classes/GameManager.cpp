@@ -220,76 +220,30 @@ void GameManager::LoadLevelItems() {
     frames.addSpriteFramesWithFile(selectedLevel.originalItemsFile);
     frames.addSpriteFramesWithFile(selectedLevel.findItemsFile);
     selectedLevel.itemList.clear();
+    const std::string& file = selectedLevel.coordinatesFile;
+    layoutReport = LevelLayoutReport();
+    layoutReport.file = file;
 
-    auto& files = engine::FileUtils::instance();
-    if (files.exists(selectedLevel.coordinatesFile)) {
-        const std::string& file = selectedLevel.coordinatesFile;
-        engine::PlistResult result;
-        const engine::ValueDict* root = readDictionaryFile(file, result);
-        const engine::Value* objects = root ? root->find("objects") : nullptr;
-        if (root && (!objects || !objects->isDictionary())) {
-            engine::Log::writef("%s: %s \"objects\"; the level has no items", file.c_str(),
-                                objects ? "expected a dictionary for" : "missing the key");
+    const engine::PlistResult layout = engine::FileUtils::instance().readPlist(file);
+    const engine::Value& objects = layout.value["objects"];
+    if (layout.missing) {
+        engine::Log::writef("%s: no layout file; the items are placed at random", file.c_str());
+        placeItemsAtRandom();
+    } else if (!layout.ok() || !layout.value.isDictionary() || !objects.isDictionary()) {
+        if (!layout.ok()) {
+            layoutReport.problem = layout.error;
+        } else if (!layout.value.isDictionary()) {
+            layoutReport.problem = file + ": expected a dictionary at the top";
+        } else {
+            layoutReport.problem =
+                file + ": " + (objects.isNull() ? "missing the key" : "expected a dictionary for") +
+                " \"objects\"";
         }
-        if (objects && objects->isDictionary()) {
-            for (const auto& [frameKey, entry] : objects->asDictionary()) {
-                const std::string frameName = frameKey.str();
-                const std::string where = file + ": item \"" + frameName + "\"";
-                if (!entry.isDictionary()) {
-                    engine::Log::writef("%s: expected a dictionary; skipped", where.c_str());
-                    continue;
-                }
-                const engine::ValueDict& dict = entry.asDictionary();
-                std::string itemName;
-                double x = 0, y = 0, scale = 1, angle = 0;
-                if (!readNumber(dict, "X", x, where) || !readNumber(dict, "Y", y, where) ||
-                    !readString(dict, "ItemName", itemName, where) ||
-                    !readNumber(dict, "Scale", scale, where) ||
-                    !readNumber(dict, "Angle", angle, where)) {
-                    continue;
-                }
-                if (!isPlaceable(x, y, scale, angle)) {
-                    engine::Log::writef(
-                        "%s: cannot place X %g, Y %g, Scale %g, Angle %g (a position "
-                        "lies within %.0f design units, every number is finite); "
-                        "skipped",
-                        where.c_str(), x, y, scale, angle, kMaxCoordinate);
-                    continue;
-                }
-                Item* item = Item::create(itemName, frameName, static_cast<float>(scale),
-                                          static_cast<float>(angle), Item::listFrameNameFor(frameName));
-                if (!item) {
-                    engine::Log::writef("%s: no sprite frame of that name; skipped", where.c_str());
-                    continue;
-                }
-                // Positions are whole design units, truncated towards zero.
-                item->setPosition(static_cast<float>(static_cast<long long>(x)),
-                                  static_cast<float>(static_cast<long long>(y)));
-                selectedLevel.itemList.push_back(item);
-            }
-        }
+        engine::Log::writef("The layout cannot be read (%s); the items are placed at random",
+                            layoutReport.problem.c_str());
+        placeItemsAtRandom();
     } else {
-        engine::Log::writef("%s: no layout file; the items are placed at random",
-                            selectedLevel.coordinatesFile.c_str());
-        engine::PlistResult result;
-        const engine::ValueDict* root = readDictionaryFile(selectedLevel.findItemsFile, result);
-        const engine::Value* sheet = root ? root->find("frames") : nullptr;
-        const engine::Size window = Utils::windowSize();
-        const long w = static_cast<long>(window.width);
-        const long h = static_cast<long>(window.height);
-        const long q = h / 5;
-        if (sheet && sheet->isDictionary() && w > 0 && h - q > 0) {
-            for (const auto& [frameKey, entry] : sheet->asDictionary()) {
-                const std::string frameName = frameKey.str();
-                const long x = lrand48() % w;
-                const long y = q + lrand48() % (h - q);
-                Item* item = Item::create(frameName, frameName, 1.0f, 0.0f,
-                                          Item::listFrameNameFor(frameName));
-                if (!item) continue;
-                item->setPosition(static_cast<float>(x), static_cast<float>(y));
-                selectedLevel.itemList.push_back(item);
-            }
-        }
+        readLayoutItems(objects.asDictionary());
     }
 
     selectedLevel.UpdateFindItemList();
@@ -297,6 +251,97 @@ void GameManager::LoadLevelItems() {
     while (selectedLevel.findList.size() < 3 && !selectedLevel.waitingItems.empty()) {
         selectedLevel.findList.push_back(selectedLevel.waitingItems.front());
         selectedLevel.waitingItems.pop_front();
+    }
+}
+
+void GameManager::readLayoutItems(const engine::ValueDict& objects) {
+    const std::string& file = selectedLevel.coordinatesFile;
+    size_t index = 0;
+    size_t pastTheLast = 0;
+    for (const auto& [frameKey, entry] : objects) {
+        const std::string frameName = frameKey.str();
+        const std::string where = file + ": item \"" + frameName + "\"";
+        const size_t place = index++;
+        const engine::Value& value = entry;  // a lambda cannot name a structured binding
+        const auto unread = [&] {
+            layoutReport.unreadEntries.push_back({frameName, value, place});
+        };
+        if (selectedLevel.itemList.size() == kMaxItems) {
+            ++pastTheLast;
+            unread();
+            continue;
+        }
+        if (!entry.isDictionary()) {
+            engine::Log::writef("%s: expected a dictionary; skipped", where.c_str());
+            unread();
+            continue;
+        }
+        const engine::ValueDict& dict = entry.asDictionary();
+        std::string itemName;
+        double x = 0, y = 0, scale = 1, angle = 0;
+        if (!readNumber(dict, "X", x, where) || !readNumber(dict, "Y", y, where) ||
+            !readString(dict, "ItemName", itemName, where) ||
+            !readNumber(dict, "Scale", scale, where) || !readNumber(dict, "Angle", angle, where)) {
+            unread();
+            continue;
+        }
+        if (!isPlaceable(x, y, scale, angle)) {
+            engine::Log::writef(
+                "%s: cannot place X %g, Y %g, Scale %g, Angle %g (a position "
+                "lies within %.0f design units, every number is finite); "
+                "skipped",
+                where.c_str(), x, y, scale, angle, kMaxCoordinate);
+            unread();
+            continue;
+        }
+        Item* item = Item::create(itemName, frameName, static_cast<float>(scale),
+                                  static_cast<float>(angle), Item::listFrameNameFor(frameName));
+        if (!item) {
+            engine::Log::writef("%s: no sprite frame of that name; skipped", where.c_str());
+            unread();
+            continue;
+        }
+        // Positions are whole design units, truncated towards zero.
+        item->setPosition(static_cast<float>(static_cast<long long>(x)),
+                          static_cast<float>(static_cast<long long>(y)));
+        selectedLevel.itemList.push_back(item);
+    }
+    if (pastTheLast > 0) {
+        engine::Log::writef("%s: %zu items past the first %zu are left out; a level can hold %zu",
+                            file.c_str(), pastTheLast, kMaxItems, kMaxItems);
+    }
+}
+
+void GameManager::placeItemsAtRandom() {
+    engine::PlistResult result;
+    const engine::ValueDict* root = readDictionaryFile(selectedLevel.findItemsFile, result);
+    const engine::Value* sheet = root ? root->find("frames") : nullptr;
+    const engine::Size window = Utils::windowSize();
+    const long w = static_cast<long>(window.width);
+    const long h = static_cast<long>(window.height);
+    const long q = h / 5;
+    if (!sheet || !sheet->isDictionary() || w <= 0 || h - q <= 0)
+        return;
+    const engine::ValueDict& pictures = sheet->asDictionary();
+    size_t visited = 0;
+    for (const auto& [frameKey, entry] : pictures) {
+        if (selectedLevel.itemList.size() == kMaxItems) {
+            engine::Log::writef(
+                "%s: %zu pictures past the first %zu items are left out; a level can hold %zu",
+                selectedLevel.findItemsFile.c_str(), pictures.size() - visited, kMaxItems,
+                kMaxItems);
+            break;
+        }
+        ++visited;
+        const std::string frameName = frameKey.str();
+        const long x = lrand48() % w;
+        const long y = q + lrand48() % (h - q);
+        Item* item =
+            Item::create(frameName, frameName, 1.0f, 0.0f, Item::listFrameNameFor(frameName));
+        if (!item)
+            continue;
+        item->setPosition(static_cast<float>(x), static_cast<float>(y));
+        selectedLevel.itemList.push_back(item);
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "Category.h"
 #include "Level.h"
+#include "LevelLayoutReport.h"
 
 class Item;
 
@@ -48,7 +50,13 @@ public:
     // skipped.
     static constexpr double kMaxCoordinate = 16777216.0;
 
-    // Loads the selected level's sprite sheets and items and draws the items to find.
+    // The most items a level draws: only the tags 2000 to 2199 can be found. Entries past
+    // these are logged and left out (and kept by the editor's save).
+    static constexpr size_t kMaxItems = 200;
+
+    // Loads the selected level's sprite sheets and items and draws the items to find. A
+    // layout file that is missing, or there but unreadable, gives every picture of the find
+    // sheet at a random place; `layoutReport` says what could not be read.
     void LoadLevelItems();
     // Takes a found item out of the find list and moves the next waiting one in.
     bool RemoveItemFromList(Item* item);
@@ -88,9 +96,16 @@ public:
     Level selectedLevel;
     int selectedLevelIndex = 0;
     int selectedCategoryIndex = 0;
+    // What the last LoadLevelItems could not read of the selected level's layout.
+    LevelLayoutReport layoutReport;
 
 private:
     GameManager() = default;
     bool hasSelectedCategory(const char* caller) const;
+    // The items of the layout's "objects" dictionary; the entries that give none go to
+    // layoutReport.
+    void readLayoutItems(const engine::ValueDict& objects);
+    // Every picture of the find sheet, at random places clear of the bottom fifth.
+    void placeItemsAtRandom();
     void playGatedEffect(const char* file);
 };

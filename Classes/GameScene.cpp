@@ -9,6 +9,7 @@
 #include "engine/action/ScaleBy.h"
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
+#include "engine/base/Log.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/ShrinkGrowTransition.h"
 #include "engine/input/EventDispatcher.h"
@@ -23,6 +24,7 @@
 #include "HudLayer.h"
 #include "Item.h"
 #include "LevelEndScene.h"
+#include "LevelSelectionScene.h"
 #include "NodeFactory.h"
 #include "Utils.h"
 
@@ -34,11 +36,13 @@ constexpr float kHudHeight = 120;
 }  // namespace
 
 engine::Scene* GameScene::createScene() {
+    GameScene* layer = GameScene::create();
+    if (!layer)
+        return LevelSelectionScene::createSceneWithNotice(kRefusedText);
     engine::Scene* scene = engine::Scene::create();
     scene->setName("GameScene");
-    GameScene* layer = GameScene::create();
     HudLayer* hud = HudLayer::create();
-    if (!layer || !hud)
+    if (!hud)
         return scene;
     const engine::Size window = Utils::windowSize();
     auto* view = engine::ScrollView::create(engine::Size(window.width, window.height - kHudHeight));
@@ -77,9 +81,15 @@ bool GameScene::init() {
     const engine::Size window = Utils::windowSize();
     GameManager* gm = GameManager::instance();
 
-    gm->StartPlayMusic();
     gm->LoadLevelItems();
     const Level level = gm->GetSelectedLevel();
+    if (level.itemList.empty()) {
+        engine::Log::writef(
+            "GameScene: the level \"%s\" has nothing to find (%s, %s); it is not played",
+            level.levelName.c_str(), level.coordinatesFile.c_str(), level.findItemsFile.c_str());
+        return false;
+    }
+    gm->StartPlayMusic();
 
     engine::Sprite* background = engine::Sprite::create(level.backgroundName);
     background->setPosition(window.width / 2 + origin.x, window.height / 2 + origin.y);

@@ -20,10 +20,15 @@ class HudLayer;
 class GameScene : public engine::Layer, public engine::ScrollViewDelegate {
 public:
     // The play scene: the scroll view holding a new play layer, with the
-    // heads-up layer over it. The only way a play scene is made.
+    // heads-up layer over it. The only way a play scene is made. A level with
+    // nothing to find (its layout and find sheet give no item) is never
+    // played: this gives the level selection instead, with kRefusedText.
     static engine::Scene* createScene();
+    // Null for a level with nothing to find (logged).
     static GameScene* create();
     bool init() override;
+
+    static constexpr const char* kRefusedText = "This level cannot be played";
 
     void scrollViewDidScroll(engine::ScrollView* view) override;
     void scrollViewDidZoom(engine::ScrollView* view) override;

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/FileWriter.h"
+#include "engine/io/PlistWriter.h"
 #include "engine/io/XmlText.h"
 #include "Item.h"
 
@@ -50,8 +51,38 @@ ItemLayoutExport::Entry ItemLayoutExport::entryFor(const Item& item) {
 }
 
 std::string ItemLayoutExport::documentText(const std::vector<Entry>& entries) {
+    return *documentText(entries, {}, nullptr);
+}
+
+std::optional<std::string> ItemLayoutExport::documentText(
+    const std::vector<Entry>& entries,
+    const std::vector<LevelLayoutReport::UnreadEntry>& unreadEntries, std::string* problem) {
     std::string text = kPrologue;
+    size_t written = 0;
+    auto unread = unreadEntries.begin();
+    // The unread entries whose place has come, or all that are left.
+    const auto writeUnread = [&](bool all) {
+        for (; unread != unreadEntries.end() && (all || unread->index <= written); ++unread) {
+            std::string error;
+            const std::optional<std::string> element =
+                engine::PlistWriter::writeElement(unread->value, &error);
+            if (!element) {
+                if (problem) {
+                    *problem = "the unread entry \"" + unread->key + "\" cannot be written back (" +
+                               error + ")";
+                }
+                return false;
+            }
+            text += "\n<key>" + escaped(unread->key) + "</key>";
+            text.append(*element, 0, element->size() - 1);  // without its last line feed
+            ++written;
+        }
+        return true;
+    };
     for (const Entry& entry : entries) {
+        if (!writeUnread(false))
+            return std::nullopt;
+        ++written;
         text += "\n<key>" + escaped(entry.key) + "</key><dict><key>ItemName</key><string>" +
                 escaped(entry.name) +
                 "</string><key>Item Code</key><string>XYZ</string><key>X</key><real>" +
@@ -59,6 +90,8 @@ std::string ItemLayoutExport::documentText(const std::vector<Entry>& entries) {
                 "</real><key>Scale</key><real>" + fixedReal(entry.scale, 4) +
                 "</real><key>Angle</key><real>" + fixedReal(entry.angle, 4) + "</real></dict>";
     }
+    if (!writeUnread(true))
+        return std::nullopt;
     text += kClosing;
     return text;
 }
@@ -97,6 +130,13 @@ std::string ItemLayoutExport::targetPath(const std::string& layoutFile, std::str
     if (error || !isInside(folder, root)) {
         return refuse("its folder lies outside the resource folder");
     }
+    // Nor the file itself: a link is followed, as long as it stays in the folder.
+    if (fs::is_symlink(fs::symlink_status(target, error))) {
+        const fs::path linked = fs::weakly_canonical(target, error);
+        if (error || !isInside(linked, root))
+            return refuse("it is a symbolic link that leads out of the resource folder");
+        return linked.string();
+    }
     return target.string();
 }
 
@@ -107,6 +147,45 @@ void ItemLayoutExport::write(const std::string& layoutFile, std::string text, Wr
         written(false, problem);
         return;
     }
+    writeToPath(path, std::move(text), std::move(written));
+}
+
+void ItemLayoutExport::keepAsideAndWrite(const std::string& layoutFile, std::string text,
+                                         Written written) {
+    std::string problem;
+    const std::string path = targetPath(layoutFile, &problem);
+    if (path.empty()) {
+        written(false, problem);
+        return;
+    }
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(path, error))) {
+        writeToPath(path, std::move(text), std::move(written));
+        return;
+    }
+    std::optional<std::string> old =
+        engine::FileUtils::readFileAtPath(path, engine::FileUtils::kMaxFileBytes, &problem);
+    if (!old) {
+        written(false, path + ": cannot be kept aside (" + problem + ")");
+        return;
+    }
+    std::string aside = path + ".unreadable";
+    for (int n = 2; fs::exists(fs::symlink_status(aside, error)); ++n)
+        aside = path + ".unreadable-" + std::to_string(n);
+    engine::FileWriter::instance().write(
+        aside, std::move(*old),
+        [path, aside, text = std::move(text),
+         written = std::move(written)](const engine::FileWriter::Result& result) mutable {
+            if (!result.ok) {
+                written(false, "cannot keep the unreadable layout aside: " + result.error);
+                return;
+            }
+            engine::Log::write("LevelEditor: kept the unreadable layout " + path + " as " + aside);
+            writeToPath(path, std::move(text), std::move(written));
+        });
+}
+
+void ItemLayoutExport::writeToPath(const std::string& path, std::string text, Written written) {
     // A save killed before its rename left its temporary file beside the layout; the layout
     // itself is whole.
     if (const size_t removed = engine::FileUtils::removeLeftoverTemporaries(path)) {

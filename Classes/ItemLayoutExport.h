@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "LevelLayoutReport.h"
 
 class Item;
 
@@ -27,14 +30,21 @@ public:
     // characters escaped, so that any name reads back as it was; positions
     // have 2 decimals, scale and angle 4.
     static std::string documentText(const std::vector<Entry>& entries);
+    // The same, with the entries the loader could not read written back as they were read,
+    // each at its place in the file where the items before it are still there. Nullopt, with
+    // *problem set, when an unread entry cannot be written as a property list.
+    static std::optional<std::string> documentText(
+        const std::vector<Entry>& entries,
+        const std::vector<LevelLayoutReport::UnreadEntry>& unreadEntries, std::string* problem);
 
     // The log line of one item: six decimals and no angle.
     static std::string logLine(const Entry& entry);
 
     // Where the layout file named `layoutFile` in the catalogue is written: the
-    // same name inside the resource root. Empty, with *problem set, for a name
-    // that is empty or absolute, or that leads out of the root (through ".." or
-    // a linked folder).
+    // same name inside the resource root, or, for a symbolic link, the file it
+    // names inside the root. Empty, with *problem set, for a name that is empty
+    // or absolute, or that leads out of the root (through "..", a linked folder
+    // or a link).
     static std::string targetPath(const std::string& layoutFile, std::string* problem);
 
     // What became of a write: whether the layout file holds the new text, and
@@ -47,4 +57,12 @@ public:
     // thread; at once for a name that is refused, once the writer is done
     // otherwise. A layout that cannot be written leaves the old file untouched.
     static void write(const std::string& layoutFile, std::string text, Written written);
+    // The same, but first keeps the file now there (one the loader could not read) beside
+    // it as "<name>.unreadable" (or "<name>.unreadable-2", ...), so that nothing of it is
+    // lost; the layout is written only once that copy is.
+    static void keepAsideAndWrite(const std::string& layoutFile, std::string text, Written written);
+
+private:
+    // Writes `text` over the file at `path`, a path targetPath gave.
+    static void writeToPath(const std::string& path, std::string text, Written written);
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <numbers>
+#include <optional>
+#include <string>
 
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
@@ -53,32 +55,43 @@ bool LevelEditor::init() {
     const engine::Size window = Utils::windowSize();
     const engine::Vec2 origin = stage->visibleOrigin();
 
+    // Side by side from the right edge, in this order from the right.
     struct Button {
         const char* picture;
-        float k;  // the centre lies at W - W / k
+        int slot;  // 0 is the rightmost
         void (LevelEditor::*handler)(engine::Ref*);
     };
     const Button buttons[] = {
-        {"save.png", 7, &LevelEditor::menuPlayCallback},
-        {"ZoomIn.png", 24, &LevelEditor::zoomInItem},
-        {"ZoomOut.png", 12, &LevelEditor::zoomOutItem},
-        {"RotateLeft.png", 5, &LevelEditor::rotateLeft},
+        {"save.png", 2, &LevelEditor::menuPlayCallback},
+        {"ZoomIn.png", 0, &LevelEditor::zoomInItem},
+        {"ZoomOut.png", 1, &LevelEditor::zoomOutItem},
+        {"RotateLeft.png", 3, &LevelEditor::rotateLeft},
         {"RotateRight.png", 4, &LevelEditor::rotateRight},
-        {"del.png", 3, &LevelEditor::menuDelItem},
+        {"del.png", 5, &LevelEditor::menuDelItem},
     };
     auto* menu = engine::Menu::create();
     for (const Button& button : buttons) {
         auto* item =
             engine::ImageMenuItem::create(button.picture, button.picture, this, button.handler);
-        item->setPosition(window.width - window.width / button.k,
-                          origin.y + item->contentSize().height);
+        const engine::Size size = item->contentSize();
+        item->setPosition(window.width - kButtonGap - (button.slot + 0.5f) * size.width -
+                              button.slot * kButtonGap,
+                          origin.y + size.height);
         menu->addChild(item);
+        const engine::Rect box = item->boundingBox();
+        if (buttonStrip_.size.width == 0)
+            buttonStrip_ = box;
+        const float left = std::min(buttonStrip_.minX(), box.minX());
+        const float bottom = std::min(buttonStrip_.minY(), box.minY());
+        buttonStrip_ = engine::Rect(left, bottom, std::max(buttonStrip_.maxX(), box.maxX()) - left,
+                                    std::max(buttonStrip_.maxY(), box.maxY()) - bottom);
     }
     menu->setPosition(0, 0);
     addChild(menu, 1);
 
     GameManager* gm = GameManager::instance();
     gm->LoadLevelItems();
+    layout_ = gm->layoutReport;
     const Level level = gm->GetSelectedLevel();
 
     engine::Sprite* background = engine::Sprite::create(level.backgroundName);
@@ -87,12 +100,24 @@ bool LevelEditor::init() {
     addChild(background, 0);
 
     setTag(kLayerTag);
+    size_t lifted = 0;
     for (size_t i = 0; i < level.itemList.size(); ++i) {
         Item* item = level.itemList[i];
         item->setTag(kFirstItemTag + static_cast<int>(i));
         item->setScale(item->itemScale);
         item->setRotation(item->itemAngle * kDegreesPerRadian);
         addChild(item, 0);
+        lifted += keepClearOfButtons(item);
+    }
+    std::string opening = layout_.summary();
+    if (lifted > 0) {
+        opening += (opening.empty() ? "" : "\n") + std::to_string(lifted) +
+                   (lifted == 1 ? " item lay" : " items lay") +
+                   " under the buttons; lifted above them.";
+    }
+    if (!opening.empty()) {
+        engine::Log::write("LevelEditor: " + opening);
+        showNotice(opening, kOpeningNoticeSeconds);
     }
 
     auto* touches = engine::TouchListener::create();
@@ -133,9 +158,13 @@ void LevelEditor::onTouchEnded(engine::Touch* touch) {
     const engine::Vec2 p = convertTouchToNodeSpace(touch);
     if (engine::Node* child = childByTag(pickedTag)) {
         child->setPosition(p);
-        engine::Log::writef("Tag: %i Pos: %f,%f", pickedTag, p.x, p.y);
+        auto* item = dynamic_cast<Item*>(child);
+        if (item)
+            keepClearOfButtons(item);
+        engine::Log::writef("Tag: %i Pos: %f,%f", pickedTag, child->positionX(),
+                            child->positionY());
         selectedTag = pickedTag;
-        if (auto* item = dynamic_cast<Item*>(child))
+        if (item)
             recordChange(item, pickedFrom_);
     }
     pickedTag = 0;
@@ -191,7 +220,21 @@ bool LevelEditor::onKeyPressed(const engine::KeyPress& press) {
 void LevelEditor::nudgeSelectedItem(engine::Vec2 offset) {
     if (pickedTag != 0)
         return;
-    changeSelectedItem([offset](Item& item) { item.setPosition(item.position() + offset); });
+    changeSelectedItem([this, offset](Item& item) {
+        item.setPosition(item.position() + offset);
+        keepClearOfButtons(&item);
+    });
+}
+
+bool LevelEditor::keepClearOfButtons(Item* item) const {
+    const engine::Vec2 at = item->position();
+    if (!buttonStrip_.containsPoint(at))
+        return false;
+    item->setPosition(at.x, buttonStrip_.maxY() + 1);
+    engine::Log::writef(
+        "LevelEditor: \"%s\" at %.2f,%.2f lies under the buttons; moved to %.2f,%.2f",
+        item->frameName.c_str(), at.x, at.y, item->positionX(), item->positionY());
+    return true;
 }
 
 // Buttons --------------------------------------------------------------------
@@ -280,43 +323,76 @@ void LevelEditor::SaveItemstoFile(std::function<void(bool saved)> finished) {
     if (saving_)
         return;
     const Level level = GameManager::instance()->GetSelectedLevel();
+    const std::string& layout = level.coordinatesFile;
+    const auto refuse = [this, &layout, &finished](const std::string& problem) {
+        reportNotSaved(layout, problem);
+        if (finished)
+            finished(false);
+    };
+    std::string problem;
+    if (ItemLayoutExport::targetPath(layout, &problem).empty()) {
+        refuse(problem);
+        return;
+    }
+    const bool replacing = layout_.unreadable();
+    if (replacing && !replaceUnreadable_) {
+        replaceUnreadable_ = true;
+        refuse("the file there could not be read (" + layout_.problem +
+               "); press Save again to keep a copy of it beside it and write the layout");
+        return;
+    }
     std::vector<ItemLayoutExport::Entry> entries;
     entries.reserve(level.itemList.size());
     for (const Item* item : level.itemList)
         entries.push_back(ItemLayoutExport::entryFor(*item));
+    std::optional<std::string> text =
+        ItemLayoutExport::documentText(entries, layout_.unreadEntries, &problem);
+    if (!text) {
+        refuse(problem);
+        return;
+    }
     saving_ = true;
     // The editor stays alive until it has heard how the save went.
     engine::RefPtr<LevelEditor> self(this);
-    ItemLayoutExport::write(
-        level.coordinatesFile, ItemLayoutExport::documentText(entries),
-        [self, layout = level.coordinatesFile, finished = std::move(finished)](
-            bool written, const std::string& problem) {
-            self->saving_ = false;
-            if (!written) {
-                engine::Log::writef(
-                    "LevelEditor: the layout \"%s\" was not saved (%s); the edits stay in the "
-                    "editor",
-                    layout.c_str(), problem.c_str());
-                self->showNotice("The layout was not saved\n" + layout);
-            }
-            if (finished)
-                finished(written);
-        });
+    auto done = [self, layout, finished = std::move(finished)](bool written,
+                                                               const std::string& why) {
+        self->saving_ = false;
+        if (!written) {
+            self->reportNotSaved(layout, why);
+        } else {
+            // The file now holds what the editor shows.
+            self->layout_.problem.clear();
+        }
+        if (finished)
+            finished(written);
+    };
+    if (replacing) {
+        ItemLayoutExport::keepAsideAndWrite(layout, std::move(*text), std::move(done));
+    } else {
+        ItemLayoutExport::write(layout, std::move(*text), std::move(done));
+    }
 }
 
-void LevelEditor::showNotice(const std::string& text) {
+void LevelEditor::reportNotSaved(const std::string& layout, const std::string& problem) {
+    engine::Log::writef(
+        "LevelEditor: the layout \"%s\" was not saved (%s); the edits stay in the editor",
+        layout.c_str(), problem.c_str());
+    showNotice("The layout was not saved\n" + layout + "\n" + problem);
+}
+
+void LevelEditor::showNotice(const std::string& text, float seconds) {
     if (engine::Node* old = childByName(kNoticeName))
         old->removeFromParent();
     const engine::Size window = Utils::windowSize();
-    auto* notice = engine::Label::createWithSystemFont(text, "Arial", 28, engine::Size(),
-                                                       engine::TextHAlignment::Center);
+    auto* notice = engine::Label::createWithSystemFont(
+        text, "Arial", 28, engine::Size(window.width - 60, 0), engine::TextHAlignment::Center);
     notice->setTextColor(engine::Color4B(255, 255, 255, 255));
     notice->enableOutline(engine::Color4B(120, 0, 0, 255), 3);
     notice->setPosition(window.width / 2, window.height * 3 / 4);
     notice->setName(kNoticeName);
     addChild(notice, 2);
     notice->runAction(engine::Sequence::create({
-        engine::DelayTime::create(kNoticeSeconds),
+        engine::DelayTime::create(seconds),
         engine::CallFunc::create([notice] { notice->removeFromParent(); }),
     }));
 }

@@ -8,6 +8,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
+#include "LevelLayoutReport.h"
 
 namespace engine {
 class KeyPress;
@@ -22,17 +23,28 @@ class Item;
 // the first item under the finger and drops it where the touch ends; the
 // buttons scale, turn and delete the item picked last; the save button logs
 // the layout, writes it over the level's layout file and returns to the main
-// menu once the file is written. Ctrl+Z undoes a move, scale, turn or delete, Ctrl+Shift+Z or Ctrl+Y
-// redoes it; the arrow keys nudge the picked item by 1 design unit, by 10
-// with Shift. A save that cannot be written keeps the editor open, with the
-// edits, a notice and a log line.
+// menu once the file is written. Ctrl+Z undoes a move, scale, turn or delete, Ctrl+Shift+Z or
+// Ctrl+Y redoes it; the arrow keys nudge the picked item by 1 design unit, by 10 with Shift. A save
+// that cannot be written keeps the editor open, with the edits, a notice naming the reason and a
+// log line.
+//
+// Nothing of the layout file is lost: the entries the loader could not read
+// are written back as they stand, and a file that could not be read at all
+// is replaced only at a second press of Save, once a copy of it is kept
+// beside it. The editor says on opening what it could not read. The buttons
+// stand side by side in a strip at the bottom right, and no item's centre is
+// ever left under it, so every item can be picked again.
 class LevelEditor : public engine::Layer {
 public:
     static constexpr int kLayerTag = 55;
     static constexpr int kFirstItemTag = 2000;
-    // The name of the notice shown when a save fails.
+    // The name of the notice shown when a save fails, or on opening when the
+    // layout was not wholly read.
     static constexpr const char* kNoticeName = "saveNotice";
     static constexpr float kNoticeSeconds = 4.0f;
+    static constexpr float kOpeningNoticeSeconds = 8.0f;
+    // The gap between two buttons and between the last one and the window's right edge.
+    static constexpr float kButtonGap = 4.0f;
     static constexpr float kNudge = 1.0f;
     static constexpr float kShiftNudge = 10.0f;
 
@@ -53,11 +65,14 @@ public:
     // leaves for the main menu. Ignored while a save is under way.
     void menuPlayCallback(engine::Ref* sender);
 
-    // Writes the layout of the selected level's items over its layout file,
-    // through the engine's file writer, so the frame never waits for the disk.
-    // `finished` hears on the main thread whether the file was written; a
-    // failure also gives a log line and a notice and keeps the edits. Until
-    // then the editor takes no edits and no second save.
+    // Writes the layout of the selected level's items, and the entries the
+    // loader could not read, over its layout file, through the engine's file
+    // writer, so the frame never waits for the disk. `finished` hears on the
+    // main thread whether the file was written; a failure also gives a log
+    // line and a notice and keeps the edits. Until then the editor takes no
+    // edits and no second save. Over a file the loader could not read, the
+    // first save is refused with a notice; the next one keeps the file aside
+    // and writes.
     void SaveItemstoFile(std::function<void(bool saved)> finished = {});
     bool isSaving() const { return saving_; }
 
@@ -68,6 +83,9 @@ public:
     bool redo();
     // Moves the selected item by `offset` design units, as one edit.
     void nudgeSelectedItem(engine::Vec2 offset);
+
+    // The box the buttons cover, in the layer's coordinates.
+    engine::Rect buttonStrip() const { return buttonStrip_; }
 
     // Tag of the item the buttons act on; 0 for none.
     int selectedTag = 0;
@@ -111,10 +129,19 @@ private:
     void deleteItem(Item* item, bool recorded);
     // Puts a deleted item back into the level and on the layer where it was.
     void restoreItem(Item* item, size_t listIndex);
-    void showNotice(const std::string& text);
+    void showNotice(const std::string& text, float seconds = kNoticeSeconds);
+    // The log line and the notice of a save that did not happen, and why.
+    void reportNotSaved(const std::string& layout, const std::string& problem);
+    // Moves `item` just above the button strip when its centre lies in it; true if it moved.
+    bool keepClearOfButtons(Item* item) const;
 
     std::vector<Edit> undoSteps_;
     std::vector<Edit> redoSteps_;
     Pose pickedFrom_;
     bool saving_ = false;
+    // What the loader could not read of the layout file.
+    LevelLayoutReport layout_;
+    // The designer pressed Save once over a layout that could not be read.
+    bool replaceUnreadable_ = false;
+    engine::Rect buttonStrip_;
 };

@@ -2,6 +2,7 @@
 
 #include "ChooseDifficulty.h"
 #include "engine/action/CallFunc.h"
+#include "engine/action/DelayTime.h"
 #include "engine/action/ScaleBy.h"
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
@@ -29,6 +30,19 @@ engine::Scene* LevelSelectionScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
     if (LevelSelectionScene* layer = create())
         scene->addChild(layer);
+    return scene;
+}
+
+engine::Scene* LevelSelectionScene::createSceneWithNotice(const std::string& text) {
+    engine::Scene* scene = createScene();
+    engine::Label* notice = noticeLabel(text);
+    notice->enableOutline(engine::Color4B{255, 255, 255, 255}, 3);
+    notice->setName(kNoticeName);
+    scene->addChild(notice, 6);
+    notice->runAction(engine::Sequence::create({
+        engine::DelayTime::create(kNoticeSeconds),
+        engine::CallFunc::create([notice] { notice->removeFromParent(); }),
+    }));
     return scene;
 }
 
@@ -114,6 +128,16 @@ void LevelSelectionScene::levelSelected(engine::Ref* sender) {
         engine::ShrinkGrowTransition::create(0.5f, ChooseDifficulty::createScene()));
 }
 
+engine::Label* LevelSelectionScene::noticeLabel(const std::string& text) {
+    const engine::Size window = Utils::windowSize();
+    auto* notice = engine::Label::createWithSystemFont(text, "Arial", 40, engine::Size(),
+                                                       engine::TextHAlignment::Center,
+                                                       engine::TextVAlignment::Top);
+    notice->setTextColor(engine::Color4B{0, 0, 0, 255});
+    notice->setPosition(window.width / 2, window.height / 4);
+    return notice;
+}
+
 void LevelSelectionScene::showLockNotice() {
     if (lockNoticeShowing)
         return;
@@ -121,12 +145,7 @@ void LevelSelectionScene::showLockNotice() {
     if (!scene)
         return;
     lockNoticeShowing = true;
-    const engine::Size window = Utils::windowSize();
-    auto* notice = engine::Label::createWithSystemFont(kLockNoticeText, "Arial", 40, engine::Size(),
-                                                       engine::TextHAlignment::Center,
-                                                       engine::TextVAlignment::Top);
-    notice->setTextColor(engine::Color4B{0, 0, 0, 255});
-    notice->setPosition(window.width / 2, window.height / 4);
+    engine::Label* notice = noticeLabel(kLockNoticeText);
     notice->setTag(kLockNoticeTag);
     scene->addChild(notice, 6);
     notice->runAction(engine::Sequence::create({

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -7,6 +8,7 @@
 #include "Level.h"
 
 namespace engine {
+class Label;
 class Ref;
 class Scene;
 }  // namespace engine
@@ -25,6 +27,10 @@ public:
     static constexpr const char* kLockNoticeText = "Level Locked";
 
     static engine::Scene* createScene();
+    // The same, showing `text` for kNoticeSeconds: why the player is back here.
+    static engine::Scene* createSceneWithNotice(const std::string& text);
+    static constexpr const char* kNoticeName = "levelNotice";
+    static constexpr float kNoticeSeconds = 3.0f;
     static LevelSelectionScene* create();
     bool init() override;
     // A notice still showing leaves with the screen, so the next one may show.
@@ -61,4 +67,6 @@ private:
     // False once this screen has asked for another one: late taps are ignored.
     bool isStillShowing() const;
     void showLockNotice();
+    // A notice in the screen's black text, a quarter of the height up.
+    static engine::Label* noticeLabel(const std::string& text);
 };

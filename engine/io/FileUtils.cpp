@@ -155,7 +155,7 @@ std::string FileUtils::resourceRoot() const {
     return resolvedSearchFolders().front();
 }
 
-std::string FileUtils::locate(std::string_view name, std::string* problem) const {
+std::string FileUtils::locate(std::string_view name, std::string* problem, bool* missing) const {
     const std::string reason = refusalReason(name);
     if (!reason.empty()) {
         const std::string text = "refused the file name " + XmlText::quoted(name) + ": " + reason;
@@ -184,6 +184,9 @@ std::string FileUtils::locate(std::string_view name, std::string* problem) const
     }
     if (problem) {
         *problem = std::string(name) + ": not found in the search path";
+    }
+    if (missing) {
+        *missing = true;
     }
     return {};
 }
@@ -219,9 +222,10 @@ std::optional<std::string> FileUtils::readText(std::string_view name, std::strin
 
 PlistResult FileUtils::readPlist(std::string_view name) const {
     std::string problem;
-    const std::string path = locate(name, &problem);
+    bool missing = false;
+    const std::string path = locate(name, &problem, &missing);
     if (path.empty()) {
-        return {Value(), problem};
+        return {Value(), problem, missing};
     }
     return PlistReader::readFile(path, name);
 }

@@ -18,7 +18,7 @@ namespace engine {
 // byte, climbs above its search folder with ".." or leads out of it through a symbolic link is
 // refused with one log line.
 class FileUtils final {
-  public:
+public:
     // The largest resource file readBytes and readText read, in bytes; a larger one is refused
     // unread with an error naming the file and both sizes.
     static constexpr size_t kMaxFileBytes = size_t{64} << 20;
@@ -77,11 +77,12 @@ class FileUtils final {
     // Forgets the base folder, search paths and aliases.
     void reset();
 
-  private:
+private:
     FileUtils() = default;
 
-    // The full path, or empty; sets *problem for a refused or missing name.
-    std::string locate(std::string_view name, std::string* problem) const;
+    // The full path, or empty; sets *problem for a refused or missing name, and *missing
+    // for a name no search folder holds.
+    std::string locate(std::string_view name, std::string* problem, bool* missing = nullptr) const;
 
     std::string baseFolder_;
     std::vector<std::string> searchPaths_;

@@ -15,6 +15,8 @@ namespace engine {
 struct PlistResult {
     Value value;
     std::string error;
+    // True when no search folder holds the file (a refused name is not missing).
+    bool missing = false;
     bool ok() const { return error.empty(); }
 };
 

@@ -67,14 +67,18 @@ void appendBase64(const ValueData& bytes, std::string_view indent, std::string& 
 class DocumentWriter final {
 public:
     bool write(const Value& root, std::string& out, std::string& error) {
-        out_ = &out;
-        error_ = &error;
         out.append(kPrologue);
-        if (!writeValue(root, 0)) {
+        if (!writeElement(root, out, error)) {
             return false;
         }
         out.append(kEpilogue);
         return true;
+    }
+
+    bool writeElement(const Value& value, std::string& out, std::string& error) {
+        out_ = &out;
+        error_ = &error;
+        return writeValue(value, 0);
     }
 
 private:
@@ -189,18 +193,34 @@ private:
     std::string* error_ = nullptr;
 };
 
-}  // namespace
-
-std::optional<std::string> PlistWriter::write(const Value& root, std::string* error) {
+// What `writing` puts in a new text, or nullopt with *error set to why it failed.
+template <typename Writing>
+std::optional<std::string> written(Writing writing, std::string* error) {
     std::string out;
     std::string problem;
-    if (!DocumentWriter().write(root, out, problem)) {
+    if (!writing(out, problem)) {
         if (error) {
             *error = std::move(problem);
         }
         return std::nullopt;
     }
     return out;
+}
+
+}  // namespace
+
+std::optional<std::string> PlistWriter::write(const Value& root, std::string* error) {
+    return written([&](std::string& out,
+                       std::string& problem) { return DocumentWriter().write(root, out, problem); },
+                   error);
+}
+
+std::optional<std::string> PlistWriter::writeElement(const Value& value, std::string* error) {
+    return written(
+        [&](std::string& out, std::string& problem) {
+            return DocumentWriter().writeElement(value, out, problem);
+        },
+        error);
 }
 
 }  // namespace engine

@@ -16,6 +16,10 @@ public:
     // Value, a string or key that XML cannot carry (invalid UTF-8, control characters), or
     // nesting deeper than PlistReader::kMaxDepth.
     static std::optional<std::string> write(const Value& root, std::string* error = nullptr);
+    // The element of one value alone, without prologue, as it stands inside a document (tab
+    // indentation from 0, a line feed after each line); nullopt with *error set as for write.
+    static std::optional<std::string> writeElement(const Value& value,
+                                                   std::string* error = nullptr);
 };
 
 }  // namespace engine

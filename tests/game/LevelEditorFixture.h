@@ -32,20 +32,20 @@ namespace testsupport {
 // (700, 450) scale 0.8 angle -0.25 and "F-Mug" at (230, 300), over the Cup.
 class LevelEditorFixture : public StageFixture {
 public:  // the helpers serve tables of cases too
-    // Where to tap each button: its centre, but for the zoom-in button, whose
-    // left half lies under the zoom-out button, a point of its right half.
+    // A button and its place in the strip, 0 the rightmost; the strip runs from
+    // the right edge leftwards, 4 units between the buttons and at the edge.
     struct Button {
         const char* picture;
-        float k;
-        float tapOffset;
+        int slot;
     };
-    static constexpr Button kSave{"save.png", 7, 0};
-    static constexpr Button kZoomIn{"ZoomIn.png", 24, 20};
-    static constexpr Button kZoomOut{"ZoomOut.png", 12, 0};
-    static constexpr Button kRotateLeft{"RotateLeft.png", 5, 0};
-    static constexpr Button kRotateRight{"RotateRight.png", 4, 0};
-    static constexpr Button kDelete{"del.png", 3, 0};
+    static constexpr Button kSave{"save.png", 2};
+    static constexpr Button kZoomIn{"ZoomIn.png", 0};
+    static constexpr Button kZoomOut{"ZoomOut.png", 1};
+    static constexpr Button kRotateLeft{"RotateLeft.png", 3};
+    static constexpr Button kRotateRight{"RotateRight.png", 4};
+    static constexpr Button kDelete{"del.png", 5};
     static constexpr float kButtonHeight = 80;  // all six pictures are 80 x 80
+    static constexpr float kButtonGap = 4;
 
     void SetUp() override {
         StageFixture::SetUp();
@@ -83,11 +83,11 @@ public:  // the helpers serve tables of cases too
     Item* item(int tag) const { return dynamic_cast<Item*>(editor->childByTag(tag)); }
 
     static engine::Vec2 buttonCentre(const Button& button) {
-        return engine::Vec2(960 - 960 / button.k, kButtonHeight);
+        return engine::Vec2(
+            960 - kButtonGap - (button.slot + 0.5f) * kButtonHeight - button.slot * kButtonGap,
+            kButtonHeight);
     }
-    void press(const Button& button) {
-        harness->tap(buttonCentre(button) + engine::Vec2(button.tapOffset, 0));
-    }
+    void press(const Button& button) { harness->tap(buttonCentre(button)); }
     // Presses save and runs the next frame, which the layout's write comes back to.
     void pressSaveAndLetItLand() {
         press(kSave);

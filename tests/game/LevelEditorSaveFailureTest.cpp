@@ -59,7 +59,10 @@ public:
 
         auto* notice = dynamic_cast<engine::Label*>(editor->childByName(LevelEditor::kNoticeName));
         ASSERT_NE(notice, nullptr) << "a notice shows";
-        EXPECT_EQ(notice->string(), "The layout was not saved\n" + layout);
+        EXPECT_EQ(notice->string().rfind("The layout was not saved\n" + layout + "\n", 0), 0u)
+            << "the notice names the file: " << notice->string();
+        EXPECT_NE(notice->string().find(reason), std::string::npos)
+            << "the notice names the reason \"" << reason << "\": " << notice->string();
 
         const auto lines = logLines();
         std::vector<std::string> saveLines;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/input/KeyPress.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/Stage.h"
 #include "engine/ui/ImageMenuItem.h"
@@ -386,6 +389,103 @@ TEST_F(LevelEditorTest, ALevelWithoutItemsShowsThePictureAndDeclinesEveryTouch) 
     EXPECT_EQ(editor->children().size(), 2u);  // background and menu
     dragFromTo(Vec2(480, 320), Vec2(10, 10));
     EXPECT_EQ(LevelEditor::pickedTag, 0);
+}
+
+// What one button does to the selected Salt (scale 1.5, turned 28.65 degrees),
+// seen from the outside.
+struct ButtonEffect {
+    LevelEditorFixture::Button button;
+    std::function<bool(const LevelEditorFixture&)> acted;
+};
+
+void PrintTo(const ButtonEffect& c, std::ostream* out) {
+    *out << c.button.picture;
+}
+
+class LevelEditorButtonBoxTest : public LevelEditorFixture,
+                                 public ::testing::WithParamInterface<ButtonEffect> {};
+
+TEST_P(LevelEditorButtonBoxTest, EveryVisiblePartOfTheButtonPressesIt) {
+    const ButtonEffect& c = GetParam();
+    ASSERT_NE(openEditor(), nullptr);
+    gm->selectedLevel.coordinatesFile = "";  // a save is refused at once, with a notice
+    const Vec2 centre = buttonCentre(c.button);
+    const float reach = kButtonHeight / 2 - 1;
+    for (const float dx : {-reach, 0.0f, reach}) {
+        for (const float dy : {-reach, 0.0f, reach}) {
+            const Vec2 point = centre + Vec2(dx, dy);
+            SCOPED_TRACE(testing::Message() << "tap at " << point.x << "," << point.y);
+            harness->tap(kSaltCentre);
+            ASSERT_EQ(editor->selectedTag, kSalt);
+            harness->tap(point);
+            EXPECT_TRUE(c.acted(*this)) << c.button.picture << " acts";
+            if (engine::Node* notice = editor->childByName(LevelEditor::kNoticeName))
+                notice->removeFromParent();
+            editor->undo();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, LevelEditorButtonBoxTest,
+    ::testing::Values(
+        ButtonEffect{LevelEditorFixture::kSave,
+                     [](const LevelEditorFixture& f) {
+                         return f.editor->childByName(LevelEditor::kNoticeName) != nullptr;
+                     }},
+        ButtonEffect{LevelEditorFixture::kZoomIn,
+                     [](const LevelEditorFixture& f) {
+                         return f.item(kSalt) && std::fabs(f.item(kSalt)->itemScale - 1.6f) < 1e-5f;
+                     }},
+        ButtonEffect{LevelEditorFixture::kZoomOut,
+                     [](const LevelEditorFixture& f) {
+                         return f.item(kSalt) && std::fabs(f.item(kSalt)->itemScale - 1.4f) < 1e-5f;
+                     }},
+        ButtonEffect{LevelEditorFixture::kRotateLeft,
+                     [](const LevelEditorFixture& f) {
+                         return f.item(kSalt) &&
+                                std::fabs(f.item(kSalt)->rotation() - (28.64789f - 5)) < 1e-3f;
+                     }},
+        ButtonEffect{LevelEditorFixture::kRotateRight,
+                     [](const LevelEditorFixture& f) {
+                         return f.item(kSalt) &&
+                                std::fabs(f.item(kSalt)->rotation() - (28.64789f + 5)) < 1e-3f;
+                     }},
+        ButtonEffect{LevelEditorFixture::kDelete,
+                     [](const LevelEditorFixture& f) { return f.item(kSalt) == nullptr; }}),
+    [](const auto& info) {
+        std::string name = info.param.button.picture;
+        return name.substr(0, name.find('.'));
+    });
+
+TEST_F(LevelEditorTest, AnItemDroppedOnTheButtonsIsLeftAboveThemAndCanBePickedAgain) {
+    for (const Button& button : {kSave, kZoomIn, kZoomOut, kRotateLeft, kRotateRight, kDelete}) {
+        SCOPED_TRACE(button.picture);
+        const Vec2 onTheButton = buttonCentre(button) + Vec2(10, -30);
+        dragFromTo(item(kLamp)->position(), onTheButton);
+        const Vec2 left = item(kLamp)->position();
+        EXPECT_EQ(left, Vec2(onTheButton.x, 121)) << "just above the buttons";
+        char line[64];
+        std::snprintf(line, sizeof line, "Tag: 2002 Pos: %f,121.000000", onTheButton.x);
+        EXPECT_EQ(logLines().back(), line) << "the log says where it was left";
+        harness->tap(kSaltCentre);
+        harness->tap(left);
+        EXPECT_EQ(editor->selectedTag, kLamp) << "a tap on it picks it again";
+    }
+}
+
+TEST_F(LevelEditorTest, AnItemUnderTheButtonsIsLiftedAboveThemOnOpeningAndSaidSo) {
+    std::string layout = readFile(layoutPath());
+    layout.replace(layout.find("<integer>700</integer>"), 22, "<integer>748</integer>");
+    layout.replace(layout.find("<integer>450</integer>"), 22, "<integer>60</integer>");
+    std::ofstream(layoutPath(), std::ios::binary | std::ios::trunc) << layout;
+    ASSERT_NE(openEditor(), nullptr);
+    EXPECT_EQ(item(kLamp)->position(), Vec2(748, 121));
+    auto* notice = dynamic_cast<engine::Label*>(editor->childByName(LevelEditor::kNoticeName));
+    ASSERT_NE(notice, nullptr) << "the editor says so";
+    EXPECT_EQ(notice->string(), "1 item lay under the buttons; lifted above them.");
+    harness->tap(Vec2(748, 121));
+    EXPECT_EQ(editor->selectedTag, kLamp);
 }
 
 }  // namespace

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "ItemLayoutExport.h"
 #include "engine/io/PlistReader.h"
 #include "engine/io/PlistWriter.h"
 #include "engine/io/Value.h"
+#include "ItemLayoutExport.h"
 #include "tests/engine/io/IoTestSupport.h"
 
 namespace {
@@ -148,9 +148,9 @@ TEST(LocaleTest, TheGameRunUnderACommaLocaleWritesEveryRealWithAPoint) {
     std::ofstream(work / "script.txt") << "wait 0.2\n"
                                           "press 190 290\n"
                                           "release 100.5 120.25\n"
-                                          "tap 940 80\n"
-                                          "tap 720 80\n"
-                                          "tap 822.9 80\n"
+                                          "tap 916 80\n"
+                                          "tap 580 80\n"
+                                          "tap 748 80\n"
                                           "wait 1.2\n";
     const std::string command = "LC_ALL=" + name + " LANG=" + name + " '" + game.string() +
                                 "' --headless --editor 0 0 --script '" + (work / "script.txt") +

@@ -75,21 +75,21 @@ protected:
 };
 
 TEST_F(EditorScenarioTest, AScriptedSessionEditsTheLevelAndSavesItsLayout) {
-    // Buttons, by their centre: delete 640, rotate right 720, rotate left 768,
-    // save 822.9, zoom out 880, zoom in 920 (tapped at 940, clear of zoom out).
+    // Buttons, by their centre: delete 496, rotate right 580, rotate left 664,
+    // save 748, zoom out 832, zoom in 916.
     const std::string script =
         "wait 0.2\n"
         "screenshot editor-open\n"
         "press 190 290\n"    // the Cup, clear of the Mug over it
         "release 100 120\n"  // dropped low on the left
         "tap 480 320\n"      // the Salt
-        "tap 940 80\n"       // zoom in
-        "tap 720 80\n"       // rotate right, three times
-        "tap 720 80\n"
-        "tap 720 80\n"
+        "tap 916 80\n"       // zoom in
+        "tap 580 80\n"       // rotate right, three times
+        "tap 580 80\n"
+        "tap 580 80\n"
         "screenshot editor-salt-scaled-turned\n"
         "tap 250 300\n"  // the Mug
-        "tap 640 80\n"   // delete
+        "tap 496 80\n"   // delete
         "state\n"
         "key ctrl+z\n"  // the Mug comes back
         "state\n"
@@ -98,7 +98,7 @@ TEST_F(EditorScenarioTest, AScriptedSessionEditsTheLevelAndSavesItsLayout) {
         "key left\n"
         "key shift+up\n"
         "screenshot editor-before-save\n"
-        "tap 822.9 80\n"  // save
+        "tap 748 80\n"  // save
         "wait 1.2\n"
         "state\n";
     ASSERT_EQ(run("--editor 0 0", script), 0) << readFile(work / "stderr");
@@ -107,7 +107,8 @@ TEST_F(EditorScenarioTest, AScriptedSessionEditsTheLevelAndSavesItsLayout) {
     ASSERT_FALSE(events.empty());
     std::vector<std::string> scenes;
     for (const std::string& line : events) {
-        if (line.find(R"("kind":"scene")") != std::string::npos) scenes.push_back(line);
+        if (line.find(R"("kind":"scene")") != std::string::npos)
+            scenes.push_back(line);
     }
     ASSERT_EQ(scenes.size(), 2u);
     EXPECT_EQ(scenes[0], R"({"t":0,"kind":"scene","name":"LevelEditor"})")
