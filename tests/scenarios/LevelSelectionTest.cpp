@@ -192,6 +192,39 @@ TEST_F(LevelSelectionTest, AnOpenLevelIsChosenATenthAfterTheTapAndLeadsToTheDiff
     EXPECT_EQ(runningSceneName(), "ChooseDifficulty");
 }
 
+TEST_F(LevelSelectionTest, APressThatRestsOnAnIconChoosesWhereverItLiftsOnTheIcon) {
+    // The icon is 300 x 240 at scale 0.75 (225 x 180 on screen); pressed, it
+    // shrinks towards 0.6 (180 x 144).
+    struct Case {
+        const char* name;
+        Vec2 offset;  // from the icon's centre, at the press and at the lift
+        bool chosen;
+    };
+    const Case cases[] = {
+        {"centre", {0, 0}, true},
+        {"near the top-right corner", {105, 85}, true},
+        {"near the left edge", {-108, -10}, true},
+        {"beyond the bottom edge", {0, -95}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(3);
+        auto* icon = dynamic_cast<LevelIconLayer*>(grid()->getItemMenu()->children()[0]);
+        ASSERT_NE(icon, nullptr);
+        harness->press(place(0) + c.offset);
+        harness->advance(0.5);  // rests: the icon has shrunk
+        EXPECT_EQ(icon->isSelected(), c.chosen) << "the icon is pressed while the finger rests";
+        EXPECT_LT(icon->scale(), 0.75f * (c.chosen ? 0.85f : 1.01f));
+        harness->release(place(0) + c.offset);
+        harness->advance(0.2);
+        EXPECT_EQ(count("analytics"), c.chosen ? 1u : 0u);
+        EXPECT_EQ(gm->GetSelectedLevel().levelName, c.chosen ? "L0" : "");
+        EXPECT_EQ(count("transition"), c.chosen ? 1u : 0u);
+        harness->events().clear();
+        gm->reset();
+    }
+}
+
 TEST_F(LevelSelectionTest, TwoTapsInQuickSuccessionChooseOnlyOnce) {
     open(7);
     harness->tap(place(0));
