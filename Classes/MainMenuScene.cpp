@@ -129,6 +129,11 @@ void MainMenuScene::menuPlayCallback(engine::Ref*) {
 }
 
 void MainMenuScene::menuCloseCallback(engine::Ref*) {
+    // The game is leaving: no button of the menu acts again, the exit included.
+    for (const int tag : {kPlayMenuTag, kShareMenuTag}) {
+        if (auto* menu = dynamic_cast<engine::Menu*>(childByTag(tag)))
+            menu->setEnabled(false);
+    }
     GameManager::instance()->showAds();
     engine::Analytics::logEvent("Exit Button");
     runAction(engine::Sequence::create({

@@ -29,7 +29,8 @@ public:
     // level selection on the next frame; with no category to show it stays
     // here and shows a short notice instead.
     void menuPlayCallback(engine::Ref* sender);
-    // Requests an advertisement and ends the game 0.9 s later.
+    // Requests an advertisement and ends the game 0.9 s later; from then on the
+    // menu's buttons no longer act.
     void menuCloseCallback(engine::Ref* sender);
     // Shares on the network of the sender's tag (21 to 23) and logs its event.
     void menuShareCallBack(engine::Ref* sender);

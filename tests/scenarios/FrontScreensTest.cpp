@@ -299,6 +299,39 @@ TEST_F(FrontScreensTest, ExitRequestsAnAdvertisementAndEndsTheGameLater) {
     EXPECT_TRUE(engine::Stage::instance()->hasEnded());
 }
 
+TEST_F(FrontScreensTest, AfterExitNoButtonActsAndTheGameEndsOnceOnTime) {
+    struct Case {
+        const char* name;
+        Vec2 secondPress;
+    };
+    const Case cases[] = {
+        {"exit again", kExit},
+        {"play", kPlay},
+        {"share", kTwitter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boot();
+        harness->advance(1.7);
+        const size_t start = story().size();
+        harness->tap(kExit);
+        harness->advance(0.4);
+        harness->tap(c.secondPress);
+        harness->advance(0.4);
+        EXPECT_EQ(storySince(start),
+                  (std::vector<std::string>{"host showAdPopup", "analytics Exit Button"}));
+        size_t requests = 0;
+        for (const auto& e : harness->events().eventsOfKind("log"))
+            requests += e.text("text") == "Add Show Requested";
+        EXPECT_EQ(requests, 2u) << "the splash's request and the exit's";
+        EXPECT_TRUE(opened.empty()) << "no page is shared";
+        EXPECT_FALSE(engine::Stage::instance()->hasEnded());
+        harness->advance(0.1);  // 0.9 s after the first press
+        EXPECT_TRUE(engine::Stage::instance()->hasEnded());
+        EXPECT_EQ(runningSceneName(), "MainMenuScene");
+    }
+}
+
 TEST_F(FrontScreensTest, TheGridPagesBySwipeAndByArrowsWithTheirOwnCounter) {
     toLevelSelection();
     auto* grid = static_cast<SlidingMenuGrid*>(
