@@ -123,6 +123,18 @@ TEST_F(GameManagerTest, AMissingCatalogueLeavesItEmptyAndSaysSo) {
     EXPECT_TRUE(logged("no category 0 among the 0 loaded"));
 }
 
+TEST_F(GameManagerTest, ARefusedFileNameIsLoggedAsASentence) {
+    gm->LoadCategoryListFromFile();
+    gm->categories[0].itemsListFile = "../outside.plist";
+    gm->LoadCategoryItems();
+    const std::string expected =
+        "Cannot read ../outside.plist: the file name is refused because its \"..\" climbs "
+        "above the search folder";
+    const auto lines = logLines();
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), expected) != lines.end())
+        << "expected the line: " << expected;
+}
+
 struct PenaltyCase {
     int difficulty;
     int taps;
