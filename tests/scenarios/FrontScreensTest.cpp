@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppDelegate.h"
@@ -172,6 +174,25 @@ protected:
                 return e.t;
         }
         return -1;
+    }
+    // Makes the game read the shipped level list as `edit` changes it, from a folder searched
+    // before the resources.
+    void useEditedCatalogue(const std::string& folderName,
+                            const std::function<void(std::string&)>& edit) {
+        std::ifstream in(std::string(GLIMMER_SOURCE_DIR) + "/Resources/LevelListFile.plist");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        edit(text);
+        const std::string folder = testing::TempDir() + "/" + folderName;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/LevelListFile.plist") << text;
+        engine::FileUtils::instance().setSearchPaths({folder, AppDelegate::kResourceSearchPath});
+    }
+    // The part of `text` from `from` up to `to` (or its end).
+    static std::pair<size_t, size_t> span(const std::string& text, const std::string& from,
+                                          const std::string& to) {
+        const size_t start = text.find(from);
+        const size_t end = text.find(to, start);
+        return {start, end == std::string::npos ? text.size() : end};
     }
     size_t noticesOnScreen(int tag) const {
         size_t n = 0;
@@ -410,6 +431,30 @@ TEST_F(FrontScreensTest, AnUnreadableCatalogueKeepsThePlayerOnTheMainMenuWithANo
     harness->advance(2.0);
     EXPECT_EQ(menu->childByTag(MainMenuScene::kCatalogueNoticeTag), nullptr);
     EXPECT_EQ(runningSceneName(), "MainMenuScene");
+}
+
+TEST_F(FrontScreensTest, AGapInTheLevelNumbersLosesNoLaterLevel) {
+    GameManager* gm = GameManager::instance();
+    gm->LoadCategoryListFromFile();
+    std::vector<std::string> expected;
+    for (const Level& level : gm->categories[0].levels)
+        expected.push_back(level.levelName);
+    ASSERT_GT(expected.size(), 2u);
+    expected.erase(expected.begin() + 1);
+    gm->reset();
+    useEditedCatalogue("gap-catalogue", [](std::string& text) {
+        const auto [start, end] = span(text, "<key>Level_02</key>", "<key>Level_03</key>");
+        ASSERT_NE(start, std::string::npos);
+        text.erase(start, end - start);
+    });
+    harness->advance(1.7);
+    tapAndWait(kPlay, 1.2);
+    ASSERT_EQ(runningSceneName(), "LevelSelectionScene");
+    std::vector<std::string> offered;
+    for (const Level& level : runningLayer<LevelSelectionScene>()->levels)
+        offered.push_back(level.levelName);
+    EXPECT_EQ(offered, expected) << "every level but the second, in order";
+    EXPECT_FALSE(menutest::logged(harness->events(), "gap"));
 }
 
 // The desktop binary, headless, on the plain scripts.
