@@ -457,6 +457,35 @@ TEST_F(FrontScreensTest, AGapInTheLevelNumbersLosesNoLaterLevel) {
     EXPECT_FALSE(menutest::logged(harness->events(), "gap"));
 }
 
+TEST_F(FrontScreensTest, AFirstCategoryWithoutAReadableLevelKeepsThePlayerOnTheMainMenu) {
+    useEditedCatalogue("no-level-catalogue", [](std::string& text) {
+        // Every level of the first category loses its name.
+        const auto [start, end] = span(text, "<key>0_Home</key>", "<key>1_Outdoors</key>");
+        ASSERT_NE(start, std::string::npos);
+        std::string home = text.substr(start, end - start);
+        for (size_t at; (at = home.find("<key>LevelName</key>")) != std::string::npos;)
+            home.replace(at, 20, "<key>LevelTitle</key>");
+        text.replace(start, end - start, home);
+    });
+    harness->advance(1.7);
+    const size_t start = story().size();
+    tapAndWait(kPlay, 0.5);
+    EXPECT_EQ(storySince(start),
+              (std::vector<std::string>{"effect Click.mp3", "analytics Play Button"}));
+    EXPECT_EQ(runningSceneName(), "MainMenuScene");
+    auto* menu = runningLayer<MainMenuScene>();
+    ASSERT_NE(menu, nullptr);
+    auto* notice =
+        dynamic_cast<engine::Label*>(menu->childByTag(MainMenuScene::kCatalogueNoticeTag));
+    ASSERT_NE(notice, nullptr) << "the player is told why nothing happens";
+    EXPECT_EQ(notice->string(), MainMenuScene::kNoLevelNoticeText);
+    EXPECT_TRUE(menutest::logged(harness->events(), "has no level that could be read"));
+    EXPECT_TRUE(menutest::logged(harness->events(), "missing the key \"LevelName\""));
+    screenshot("02-main-menu-no-level");
+    harness->advance(2.0);
+    EXPECT_EQ(menu->childByTag(MainMenuScene::kCatalogueNoticeTag), nullptr);
+}
+
 // The desktop binary, headless, on the plain scripts.
 class FrontScreensScriptTest : public ::testing::Test {
 protected:

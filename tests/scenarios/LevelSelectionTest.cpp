@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -90,6 +91,26 @@ TEST_F(LevelSelectionTest, SevenLevelsFillOnePageAndStartAnother) {
     }
     EXPECT_EQ(screen->levels.size(), 7u);
     EXPECT_EQ(grid()->localZOrder(), 2);
+}
+
+TEST_F(LevelSelectionTest, ACategoryWithoutLevelsSaysSoAndBackStillLeadsOut) {
+    open(0);
+    EXPECT_EQ(grid()->getPageCount(), 0);
+    auto* notice =
+        dynamic_cast<engine::Label*>(screen->childByTag(LevelSelectionScene::kNoLevelNoticeTag));
+    ASSERT_NE(notice, nullptr) << "an empty grid says why it is empty";
+    EXPECT_EQ(notice->string(), LevelSelectionScene::kNoLevelText);
+    EXPECT_EQ(notice->position(), Vec2(480, 320));
+    std::filesystem::create_directories("test-screenshots");
+    std::string error;
+    EXPECT_TRUE(harness->screenshot("test-screenshots/level-selection-no-level.png", &error))
+        << error;
+    tapAndSettle(kBack);
+    EXPECT_EQ(runningSceneName(), "MainMenuScene");
+
+    open(1);
+    EXPECT_EQ(screen->childByTag(LevelSelectionScene::kNoLevelNoticeTag), nullptr)
+        << "a category with a level shows no notice";
 }
 
 TEST_F(LevelSelectionTest, TheArrowsStepTheirOwnCounterAndWrapAround) {
