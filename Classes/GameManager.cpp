@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 #include "Item.h"
 #include "Utils.h"
@@ -22,13 +24,13 @@ namespace {
 
 const char* const kCatalogueFile = "LevelListFile.plist";
 
-// Reads one required string of a dictionary; logs what is wrong otherwise.
+// Reads one string of a dictionary; otherwise logs what is wrong and what follows from it.
 bool readString(const engine::ValueDict& dict, const char* key, std::string& out,
-                const std::string& where) {
+                const std::string& where, const char* outcome = "skipped") {
     const engine::Value* v = dict.find(key);
     if (!v || !v->isString()) {
-        engine::Log::writef("%s: %s \"%s\"; skipped", where.c_str(),
-                            v ? "expected a string for" : "missing the key", key);
+        engine::Log::writef("%s: %s \"%s\"; %s", where.c_str(),
+                            v ? "expected a string for" : "missing the key", key, outcome);
         return false;
     }
     out = v->asString();
@@ -47,6 +49,33 @@ bool readNumber(const engine::ValueDict& dict, const char* key, double& out,
     return true;
 }
 
+// Names a key of a dictionary at `where` that the loader does not read.
+void logIgnoredKey(const std::string& where, const std::string& key, const char* why = "") {
+    engine::Log::writef("%s: ignored the key \"%s\"%s", where.c_str(), key.c_str(), why);
+}
+
+// Logs each key of dict that is not among known.
+void logIgnoredKeys(const engine::ValueDict& dict, std::initializer_list<std::string_view> known,
+                    const std::string& where) {
+    for (const auto& [key, value] : dict) {
+        if (std::find(known.begin(), known.end(), key.view()) == known.end())
+            logIgnoredKey(where, key.str());
+    }
+}
+
+// The number of a level key "Level_<digits>" without its leading zeros ("Level_010" gives
+// "10", "Level_00" gives "0"); nullopt for any other key.
+std::optional<std::string> levelNumber(std::string_view key) {
+    constexpr std::string_view kPrefix = "Level_";
+    if (!key.starts_with(kPrefix) || key.size() == kPrefix.size())
+        return std::nullopt;
+    const std::string_view digits = key.substr(kPrefix.size());
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const size_t first = std::min(digits.find_first_not_of('0'), digits.size() - 1);
+    return std::string(digits.substr(first));
+}
+
 // A level of the catalogue; false (logged) when a key is missing or has another type.
 bool readLevel(const engine::ValueDict& dict, const std::string& where, Level& level) {
     const engine::Value* locked = dict.find("Locked");
@@ -56,6 +85,11 @@ bool readLevel(const engine::ValueDict& dict, const std::string& where, Level& l
         return false;
     }
     level.locked = locked->asBool();
+    logIgnoredKeys(
+        dict,
+        {"LevelName", "LevelBackgroundName", "LevelCode", "Locked", "LevelIcon",
+         "FindLevelItemsplistfile", "OriginalLevelItemsplistfile", "LevelCoridantesFileName"},
+        where);
     return readString(dict, "LevelName", level.levelName, where) &&
            readString(dict, "LevelBackgroundName", level.backgroundName, where) &&
            readString(dict, "LevelCode", level.levelCode, where) &&
@@ -169,6 +203,7 @@ void GameManager::LoadCategoryListFromFile() {
     engine::PlistResult result;
     const engine::ValueDict* root = readDictionaryFile(kCatalogueFile, result);
     if (!root) return;
+    logIgnoredKeys(*root, {"Category"}, kCatalogueFile);
     const engine::Value* all = root->find("Category");
     if (!all || !all->isDictionary()) {
         engine::Log::writef("%s: %s \"Category\"", kCatalogueFile,
@@ -182,32 +217,49 @@ void GameManager::LoadCategoryListFromFile() {
             continue;
         }
         const engine::ValueDict& dict = entry.asDictionary();
-        Category category;
-        if (!readString(dict, "CategoryName", category.categoryName, where) ||
-            !readString(dict, "BackgroundImage", category.backgroundImage, where) ||
-            !readString(dict, "CatItemsList", category.itemsListFile, where)) {
-            continue;
-        }
         const engine::Value* levels = dict.find("Levels");
         if (!levels || !levels->isDictionary()) {
             engine::Log::writef("%s: %s \"Levels\"; skipped", where.c_str(),
                                 levels ? "expected a dictionary for" : "missing the key");
             continue;
         }
-        const engine::ValueDict& levelDict = levels->asDictionary();
-        // The levels are "Level_01" to "Level_<n>", n the number of entries.
-        for (size_t i = 0; i < levelDict.size(); ++i) {
-            const std::string levelKey = format("Level_%02zu", i + 1);
-            const std::string levelWhere = where + " level \"" + levelKey + "\"";
-            const engine::Value* value = levelDict.find(levelKey);
-            if (!value || !value->isDictionary()) {
-                engine::Log::writef("%s: %s; the levels must be numbered from Level_01 without a gap",
-                                    levelWhere.c_str(),
-                                    value ? "expected a dictionary" : "missing");
+        logIgnoredKeys(dict, {"CategoryName", "BackgroundImage", "CatItemsList", "Levels"}, where);
+        // The level selection needs none of these: a category lacking one keeps its levels.
+        Category category;
+        readString(dict, "CategoryName", category.categoryName, where, "left empty");
+        readString(dict, "BackgroundImage", category.backgroundImage, where, "left empty");
+        readString(dict, "CatItemsList", category.itemsListFile, where, "left empty");
+
+        // The levels are the keys "Level_<number>", in the order of their numbers; a gap in
+        // the numbering loses nothing.
+        struct NumberedLevel {
+            std::string number;
+            std::string key;
+            const engine::Value* value;
+        };
+        std::vector<NumberedLevel> numbered;
+        for (const auto& [levelKey, value] : levels->asDictionary()) {
+            if (std::optional<std::string> number = levelNumber(levelKey.view())) {
+                numbered.push_back({std::move(*number), levelKey.str(), &value});
+            } else {
+                logIgnoredKey(where + " \"Levels\"", levelKey.str(),
+                              "; a level's key is \"Level_\" and its number");
+            }
+        }
+        std::stable_sort(
+            numbered.begin(), numbered.end(), [](const NumberedLevel& a, const NumberedLevel& b) {
+                return a.number.size() != b.number.size() ? a.number.size() < b.number.size()
+                                                          : a.number < b.number;
+            });
+        for (const NumberedLevel& numberedLevel : numbered) {
+            const std::string levelWhere = where + " level \"" + numberedLevel.key + "\"";
+            if (!numberedLevel.value->isDictionary()) {
+                engine::Log::writef("%s: expected a dictionary; skipped", levelWhere.c_str());
                 continue;
             }
             Level level;
-            if (!readLevel(value->asDictionary(), levelWhere, level)) continue;
+            if (!readLevel(numberedLevel.value->asDictionary(), levelWhere, level))
+                continue;
             level.levelIndex = static_cast<int>(category.levels.size());
             category.levels.push_back(std::move(level));
         }

@@ -75,6 +75,15 @@ bool LevelSelectionScene::init() {
                                             engine::Vec2(visible.width / 2, visible.height / 2),
                                             engine::Vec2(visible.width / 3.4f, 220), false);
     addChild(grid, 2, kGridTag);
+    if (levels.empty()) {
+        // An empty grid says why it is empty; back still leads out.
+        auto* notice = engine::Label::createWithSystemFont(
+            kNoLevelText, "Arial", 36, engine::Size(), engine::TextHAlignment::Center);
+        notice->setTextColor(engine::Color4B(255, 255, 255, 255));
+        notice->enableOutline(engine::Color4B(0, 0, 0, 255), 3);
+        notice->setPosition(window.width / 2, window.height / 2);
+        addChild(notice, 4, kNoLevelNoticeTag);
+    }
 
     auto* next = engine::ImageMenuItem::create("level_next.png", "level_next.png", this,
                                                &LevelSelectionScene::menuLevelNext);

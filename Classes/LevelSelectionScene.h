@@ -25,6 +25,9 @@ public:
     static constexpr int kBackMenuTag = 2;
     static constexpr int kLockNoticeTag = 9000;
     static constexpr const char* kLockNoticeText = "Level Locked";
+    // Shown in place of the grid when the category has no level.
+    static constexpr int kNoLevelNoticeTag = 9002;
+    static constexpr const char* kNoLevelText = "This category has no level to play";
 
     static engine::Scene* createScene();
     // The same, showing `text` for kNoticeSeconds: why the player is back here.

@@ -113,10 +113,20 @@ void MainMenuScene::menuPlayCallback(engine::Ref*) {
     gm->SetSelectedCategory(0);
     engine::AudioEngine::instance().playEffect("Click.mp3", false, 1.0, 0.0, 1.0);
     engine::Analytics::logEvent("Play Button");
+    // Nothing to choose from: an empty level selection would strand the player.
     if (gm->categories.empty()) {
-        // Nothing to choose from: an empty level selection would strand the player.
         engine::Log::write("MainMenuScene: no level list loaded; staying on the main menu");
-        showCatalogueNotice();
+        showCatalogueNotice(kCatalogueNoticeText);
+        return;
+    }
+    if (gm->categories[0].levels.empty()) {
+        engine::Log::writef(
+            "MainMenuScene: the first category, \"%s\", has no level that could be read; "
+            "staying on the main menu",
+            gm->categories[0].categoryName.c_str());
+        // As with no level list: the next press reads the file again.
+        gm->categories.clear();
+        showCatalogueNotice(kNoLevelNoticeText);
         return;
     }
     // The change runs from an action, so it happens on the next frame.
@@ -129,6 +139,11 @@ void MainMenuScene::menuPlayCallback(engine::Ref*) {
 }
 
 void MainMenuScene::menuCloseCallback(engine::Ref*) {
+    // The game is leaving: no button of the menu acts again, the exit included.
+    for (const int tag : {kPlayMenuTag, kShareMenuTag}) {
+        if (auto* menu = dynamic_cast<engine::Menu*>(childByTag(tag)))
+            menu->setEnabled(false);
+    }
     GameManager::instance()->showAds();
     engine::Analytics::logEvent("Exit Button");
     runAction(engine::Sequence::create({
@@ -161,12 +176,12 @@ void MainMenuScene::menuShareCallBack(engine::Ref* sender) {
     }
 }
 
-void MainMenuScene::showCatalogueNotice() {
+void MainMenuScene::showCatalogueNotice(const char* text) {
     // One notice at a time; a press while it shows only keeps it up longer.
     removeChildByTag(kCatalogueNoticeTag);
     const engine::Size window = Utils::windowSize();
-    auto* notice = engine::Label::createWithSystemFont(
-        kCatalogueNoticeText, "Arial", 36, engine::Size(), engine::TextHAlignment::Center);
+    auto* notice = engine::Label::createWithSystemFont(text, "Arial", 36, engine::Size(),
+                                                       engine::TextHAlignment::Center);
     notice->setTextColor(engine::Color4B(255, 255, 255, 255));
     notice->enableOutline(engine::Color4B(0, 0, 0, 255), 3);
     // Between the title and the play button.

@@ -113,6 +113,15 @@ void setError(std::string* error, std::string text) {
     }
 }
 
+// What a reader of the refused name is told: like every read error, the name first.
+std::string refusalProblem(std::string_view name, const std::string& reason) {
+    std::string ignored;
+    const std::string shown = !name.empty() && XmlText::isCarriable(name, ignored)
+                                  ? std::string(name)
+                                  : XmlText::quoted(name);
+    return shown + ": the file name is refused because " + reason;
+}
+
 }  // namespace
 
 FileUtils& FileUtils::instance() {
@@ -158,10 +167,9 @@ std::string FileUtils::resourceRoot() const {
 std::string FileUtils::locate(std::string_view name, std::string* problem, bool* missing) const {
     const std::string reason = refusalReason(name);
     if (!reason.empty()) {
-        const std::string text = "refused the file name " + XmlText::quoted(name) + ": " + reason;
-        Log::write("FileUtils: " + text);
+        Log::write("FileUtils: refused the file name " + XmlText::quoted(name) + ": " + reason);
         if (problem) {
-            *problem = text;
+            *problem = refusalProblem(name, reason);
         }
         return {};
     }
@@ -172,11 +180,10 @@ std::string FileUtils::locate(std::string_view name, std::string* problem, bool*
             continue;
         }
         if (!staysInside(path, folder)) {
-            const std::string text = "refused the file name " + XmlText::quoted(name) +
-                                     ": a symbolic link leads it out of " + folder;
-            Log::write("FileUtils: " + text);
+            const std::string why = "a symbolic link leads it out of " + folder;
+            Log::write("FileUtils: refused the file name " + XmlText::quoted(name) + ": " + why);
             if (problem) {
-                *problem = text;
+                *problem = refusalProblem(name, why);
             }
             return {};
         }

@@ -38,11 +38,28 @@ void MenuItem::setEnabled(bool enabled) {
 }
 
 void MenuItem::selected() {
+    if (!selected_) {
+        selectedScaleX_ = scaleX();
+        selectedScaleY_ = scaleY();
+    }
     selected_ = true;
 }
 
 void MenuItem::unselected() {
     selected_ = false;
+}
+
+Rect MenuItem::rect() const {
+    const bool rescaled = scaleX() != selectedScaleX_ || scaleY() != selectedScaleY_;
+    if (!selected_ || !rescaled || scaleX() == 0 || scaleY() == 0) {
+        return boundingBox();
+    }
+    // The content rectangle scaled back about the pivot, then placed as now.
+    const Vec2 pivot = anchorPointInPoints();
+    const Affine back = Affine::translation(pivot.x, pivot.y) *
+                        Affine::scaling(selectedScaleX_ / scaleX(), selectedScaleY_ / scaleY()) *
+                        Affine::translation(-pivot.x, -pivot.y);
+    return (nodeToParentTransform() * back).apply(Rect(Vec2(), contentSize()));
 }
 
 void MenuItem::activate() {

@@ -33,7 +33,8 @@ public:
     bool isEnabled() const { return enabled_; }
     bool isSelected() const { return selected_; }
 
-    // A touch has begun on the item or slid onto it.
+    // A touch has begun on the item or slid onto it. Notes the item's scale,
+    // which rect() keeps until the item is unselected.
     virtual void selected();
     // The touch has left the item, was cancelled, or ends on it.
     virtual void unselected();
@@ -41,8 +42,10 @@ public:
     // enabled. The callback may remove or destroy the item or its menu.
     virtual void activate();
 
-    // The hit area: the bounding box in the parent's space.
-    virtual Rect rect() const { return boundingBox(); }
+    // The hit area in the parent's space: the bounding box, at the scale the
+    // item had when it was selected while it is selected, so an item that
+    // shrinks or grows under the finger neither drops nor gains a touch.
+    virtual Rect rect() const;
 
 protected:
     MenuItem() = default;
@@ -51,6 +54,9 @@ private:
     Callback callback_;
     bool enabled_ = true;
     bool selected_ = false;
+    // The scale when selected() was called, while selected.
+    float selectedScaleX_ = 1;
+    float selectedScaleY_ = 1;
 };
 
 }  // namespace engine

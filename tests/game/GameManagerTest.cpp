@@ -15,6 +15,7 @@
 #include "GameManager.h"
 #include "Item.h"
 #include "LevelData.h"
+#include "tests/engine/io/IoTestSupport.h"
 #include "tests/support/StageFixture.h"
 
 namespace {
@@ -121,6 +122,142 @@ TEST_F(GameManagerTest, AMissingCatalogueLeavesItEmptyAndSaysSo) {
     gm->SelectNextLevel();
     EXPECT_TRUE(gm->GetSelectedCategory().levels.empty());
     EXPECT_TRUE(logged("no category 0 among the 0 loaded"));
+}
+
+// Catalogues written for one case: a level entry with every key the loader reads, plus
+// `extra` keys; a category of "Levels" entries and `extra` keys; the whole file.
+std::string levelEntry(const std::string& key, const std::string& name,
+                       const std::string& extra = "") {
+    std::string entry = "<key>" + key + "</key><dict>";
+    for (const char* field :
+         {"LevelBackgroundName", "LevelCode", "LevelIcon", "FindLevelItemsplistfile",
+          "OriginalLevelItemsplistfile", "LevelCoridantesFileName"}) {
+        entry += std::string("<key>") + field + "</key><string>levels/a1/x</string>";
+    }
+    if (name != "-")
+        entry += "<key>LevelName</key><string>" + name + "</string>";
+    return entry + "<key>Locked</key><false/>" + extra + "</dict>";
+}
+std::string categoryEntry(const std::string& key, const std::string& levels,
+                          const std::string& extra = "") {
+    return "<key>" + key + "</key><dict><key>CategoryName</key><string>" + key +
+           "</string><key>BackgroundImage</key><string>" + key +
+           ".png</string><key>Levels</key><dict>" + levels + "</dict>" + extra + "</dict>";
+}
+std::string catalogue(const std::string& categories, const std::string& extra = "") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+           "<key>Category</key><dict>" +
+           categories + "</dict>" + extra + "</dict></plist>";
+}
+const std::string kItemsList = "<key>CatItemsList</key><string>levels/a1/find.plist</string>";
+
+struct CatalogueCase {
+    const char* name;
+    std::string file;
+    // Per category: its name, then its levels' names in order.
+    std::vector<std::string> offered;
+    // Parts of log lines, each of which must be logged.
+    std::vector<std::string> logged;
+};
+
+void PrintTo(const CatalogueCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CatalogueTest : public GameManagerTest,
+                      public ::testing::WithParamInterface<CatalogueCase> {};
+
+TEST_P(CatalogueTest, OffersEveryReadableLevelInNumberOrderAndNamesWhatItIgnores) {
+    const CatalogueCase& c = GetParam();
+    engine::test::TempFolder folder;
+    folder.write("LevelListFile.plist", c.file);
+    engine::FileUtils::instance().setSearchPaths({folder.path()});
+    gm->LoadCategoryListFromFile();
+    std::vector<std::string> offered;
+    for (const Category& category : gm->categories) {
+        std::string line = category.categoryName + ":";
+        for (size_t i = 0; i < category.levels.size(); ++i) {
+            line += " " + category.levels[i].levelName;
+            EXPECT_EQ(category.levels[i].levelIndex, static_cast<int>(i))
+                << category.levels[i].levelName;
+        }
+        offered.push_back(line);
+    }
+    EXPECT_EQ(offered, c.offered);
+    for (const std::string& part : c.logged)
+        EXPECT_TRUE(logged(part)) << "expected a log line holding " << part;
+    EXPECT_FALSE(logged("gap")) << "nothing is lost to a gap";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CatalogueTest,
+    ::testing::Values(
+        CatalogueCase{
+            "AGapInTheNumbering",
+            catalogue(categoryEntry("Home",
+                                    levelEntry("Level_01", "A") + levelEntry("Level_03", "C") +
+                                        levelEntry("Level_04", "D"),
+                                    kItemsList)),
+            {"Home: A C D"},
+            {}},
+        CatalogueCase{
+            "NumbersOutOfOrderAndOfAnyWidth",
+            catalogue(categoryEntry("Home",
+                                    levelEntry("Level_10", "J") + levelEntry("Level_2", "B") +
+                                        levelEntry("Level_001", "A") + levelEntry("Level_100", "K"),
+                                    kItemsList)),
+            {"Home: A B J K"},
+            {}},
+        CatalogueCase{
+            "KeysBesideTheLevels",
+            catalogue(categoryEntry("Home",
+                                    levelEntry("Level_01", "A") +
+                                        "<key>Notes</key><string>draft</string>" +
+                                        levelEntry("level_03", "C") + levelEntry("Level_02", "B") +
+                                        levelEntry("Level_", "E"),
+                                    kItemsList)),
+            {"Home: A B"},
+            {"LevelListFile.plist: category \"Home\" \"Levels\": ignored the key \"Notes\"; a "
+             "level's key is \"Level_\" and its number",
+             "ignored the key \"level_03\"", "ignored the key \"Level_\""}},
+        CatalogueCase{"ACategoryWithoutItsItemsList",
+                      catalogue(categoryEntry("Home", levelEntry("Level_01", "A")) +
+                                categoryEntry("Garden", levelEntry("Level_01", "P"), kItemsList)),
+                      {"Home: A", "Garden: P"},
+                      {"LevelListFile.plist: category \"Home\": missing the key \"CatItemsList\"; "
+                       "left empty"}},
+        CatalogueCase{
+            "AnUnreadableLevelAmongReadableOnes",
+            catalogue(categoryEntry("Home",
+                                    levelEntry("Level_01", "A") + levelEntry("Level_02", "-") +
+                                        levelEntry("Level_03", "C"),
+                                    kItemsList)),
+            {"Home: A C"},
+            {"LevelListFile.plist: category \"Home\" level \"Level_02\": missing the "
+             "key \"LevelName\"; skipped"}},
+        CatalogueCase{"KeysNoScreenReads",
+                      catalogue(categoryEntry("Home",
+                                              levelEntry("Level_01", "A",
+                                                         "<key>Designer</key><string>Ann</string>"),
+                                              kItemsList + "<key>Comment</key><string>x</string>"),
+                                "<key>Version</key><integer>2</integer>"),
+                      {"Home: A"},
+                      {"LevelListFile.plist: ignored the key \"Version\"",
+                       "LevelListFile.plist: category \"Home\": ignored the key \"Comment\"",
+                       "LevelListFile.plist: category \"Home\" level \"Level_01\": ignored the key "
+                       "\"Designer\""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameManagerTest, ARefusedFileNameIsLoggedAsASentence) {
+    gm->LoadCategoryListFromFile();
+    gm->categories[0].itemsListFile = "../outside.plist";
+    gm->LoadCategoryItems();
+    const std::string expected =
+        "Cannot read ../outside.plist: the file name is refused because its \"..\" climbs "
+        "above the search folder";
+    const auto lines = logLines();
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), expected) != lines.end())
+        << "expected the line: " << expected;
 }
 
 struct PenaltyCase {

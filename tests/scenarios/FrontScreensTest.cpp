@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppDelegate.h"
@@ -173,6 +175,25 @@ protected:
         }
         return -1;
     }
+    // Makes the game read the shipped level list as `edit` changes it, from a folder searched
+    // before the resources.
+    void useEditedCatalogue(const std::string& folderName,
+                            const std::function<void(std::string&)>& edit) {
+        std::ifstream in(std::string(GLIMMER_SOURCE_DIR) + "/Resources/LevelListFile.plist");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        edit(text);
+        const std::string folder = testing::TempDir() + "/" + folderName;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/LevelListFile.plist") << text;
+        engine::FileUtils::instance().setSearchPaths({folder, AppDelegate::kResourceSearchPath});
+    }
+    // The part of `text` from `from` up to `to` (or its end).
+    static std::pair<size_t, size_t> span(const std::string& text, const std::string& from,
+                                          const std::string& to) {
+        const size_t start = text.find(from);
+        const size_t end = text.find(to, start);
+        return {start, end == std::string::npos ? text.size() : end};
+    }
     size_t noticesOnScreen(int tag) const {
         size_t n = 0;
         for (engine::Node* child : engine::Stage::instance()->runningScene()->children()) {
@@ -299,6 +320,39 @@ TEST_F(FrontScreensTest, ExitRequestsAnAdvertisementAndEndsTheGameLater) {
     EXPECT_TRUE(engine::Stage::instance()->hasEnded());
 }
 
+TEST_F(FrontScreensTest, AfterExitNoButtonActsAndTheGameEndsOnceOnTime) {
+    struct Case {
+        const char* name;
+        Vec2 secondPress;
+    };
+    const Case cases[] = {
+        {"exit again", kExit},
+        {"play", kPlay},
+        {"share", kTwitter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boot();
+        harness->advance(1.7);
+        const size_t start = story().size();
+        harness->tap(kExit);
+        harness->advance(0.4);
+        harness->tap(c.secondPress);
+        harness->advance(0.4);
+        EXPECT_EQ(storySince(start),
+                  (std::vector<std::string>{"host showAdPopup", "analytics Exit Button"}));
+        size_t requests = 0;
+        for (const auto& e : harness->events().eventsOfKind("log"))
+            requests += e.text("text") == "Add Show Requested";
+        EXPECT_EQ(requests, 2u) << "the splash's request and the exit's";
+        EXPECT_TRUE(opened.empty()) << "no page is shared";
+        EXPECT_FALSE(engine::Stage::instance()->hasEnded());
+        harness->advance(0.1);  // 0.9 s after the first press
+        EXPECT_TRUE(engine::Stage::instance()->hasEnded());
+        EXPECT_EQ(runningSceneName(), "MainMenuScene");
+    }
+}
+
 TEST_F(FrontScreensTest, TheGridPagesBySwipeAndByArrowsWithTheirOwnCounter) {
     toLevelSelection();
     auto* grid = static_cast<SlidingMenuGrid*>(
@@ -377,6 +431,59 @@ TEST_F(FrontScreensTest, AnUnreadableCatalogueKeepsThePlayerOnTheMainMenuWithANo
     harness->advance(2.0);
     EXPECT_EQ(menu->childByTag(MainMenuScene::kCatalogueNoticeTag), nullptr);
     EXPECT_EQ(runningSceneName(), "MainMenuScene");
+}
+
+TEST_F(FrontScreensTest, AGapInTheLevelNumbersLosesNoLaterLevel) {
+    GameManager* gm = GameManager::instance();
+    gm->LoadCategoryListFromFile();
+    std::vector<std::string> expected;
+    for (const Level& level : gm->categories[0].levels)
+        expected.push_back(level.levelName);
+    ASSERT_GT(expected.size(), 2u);
+    expected.erase(expected.begin() + 1);
+    gm->reset();
+    useEditedCatalogue("gap-catalogue", [](std::string& text) {
+        const auto [start, end] = span(text, "<key>Level_02</key>", "<key>Level_03</key>");
+        ASSERT_NE(start, std::string::npos);
+        text.erase(start, end - start);
+    });
+    harness->advance(1.7);
+    tapAndWait(kPlay, 1.2);
+    ASSERT_EQ(runningSceneName(), "LevelSelectionScene");
+    std::vector<std::string> offered;
+    for (const Level& level : runningLayer<LevelSelectionScene>()->levels)
+        offered.push_back(level.levelName);
+    EXPECT_EQ(offered, expected) << "every level but the second, in order";
+    EXPECT_FALSE(menutest::logged(harness->events(), "gap"));
+}
+
+TEST_F(FrontScreensTest, AFirstCategoryWithoutAReadableLevelKeepsThePlayerOnTheMainMenu) {
+    useEditedCatalogue("no-level-catalogue", [](std::string& text) {
+        // Every level of the first category loses its name.
+        const auto [start, end] = span(text, "<key>0_Home</key>", "<key>1_Outdoors</key>");
+        ASSERT_NE(start, std::string::npos);
+        std::string home = text.substr(start, end - start);
+        for (size_t at; (at = home.find("<key>LevelName</key>")) != std::string::npos;)
+            home.replace(at, 20, "<key>LevelTitle</key>");
+        text.replace(start, end - start, home);
+    });
+    harness->advance(1.7);
+    const size_t start = story().size();
+    tapAndWait(kPlay, 0.5);
+    EXPECT_EQ(storySince(start),
+              (std::vector<std::string>{"effect Click.mp3", "analytics Play Button"}));
+    EXPECT_EQ(runningSceneName(), "MainMenuScene");
+    auto* menu = runningLayer<MainMenuScene>();
+    ASSERT_NE(menu, nullptr);
+    auto* notice =
+        dynamic_cast<engine::Label*>(menu->childByTag(MainMenuScene::kCatalogueNoticeTag));
+    ASSERT_NE(notice, nullptr) << "the player is told why nothing happens";
+    EXPECT_EQ(notice->string(), MainMenuScene::kNoLevelNoticeText);
+    EXPECT_TRUE(menutest::logged(harness->events(), "has no level that could be read"));
+    EXPECT_TRUE(menutest::logged(harness->events(), "missing the key \"LevelName\""));
+    screenshot("02-main-menu-no-level");
+    harness->advance(2.0);
+    EXPECT_EQ(menu->childByTag(MainMenuScene::kCatalogueNoticeTag), nullptr);
 }
 
 // The desktop binary, headless, on the plain scripts.

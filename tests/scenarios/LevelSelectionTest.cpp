@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -90,6 +91,26 @@ TEST_F(LevelSelectionTest, SevenLevelsFillOnePageAndStartAnother) {
     }
     EXPECT_EQ(screen->levels.size(), 7u);
     EXPECT_EQ(grid()->localZOrder(), 2);
+}
+
+TEST_F(LevelSelectionTest, ACategoryWithoutLevelsSaysSoAndBackStillLeadsOut) {
+    open(0);
+    EXPECT_EQ(grid()->getPageCount(), 0);
+    auto* notice =
+        dynamic_cast<engine::Label*>(screen->childByTag(LevelSelectionScene::kNoLevelNoticeTag));
+    ASSERT_NE(notice, nullptr) << "an empty grid says why it is empty";
+    EXPECT_EQ(notice->string(), LevelSelectionScene::kNoLevelText);
+    EXPECT_EQ(notice->position(), Vec2(480, 320));
+    std::filesystem::create_directories("test-screenshots");
+    std::string error;
+    EXPECT_TRUE(harness->screenshot("test-screenshots/level-selection-no-level.png", &error))
+        << error;
+    tapAndSettle(kBack);
+    EXPECT_EQ(runningSceneName(), "MainMenuScene");
+
+    open(1);
+    EXPECT_EQ(screen->childByTag(LevelSelectionScene::kNoLevelNoticeTag), nullptr)
+        << "a category with a level shows no notice";
 }
 
 TEST_F(LevelSelectionTest, TheArrowsStepTheirOwnCounterAndWrapAround) {
@@ -190,6 +211,39 @@ TEST_F(LevelSelectionTest, AnOpenLevelIsChosenATenthAfterTheTapAndLeadsToTheDiff
     EXPECT_DOUBLE_EQ(std::get<double>(*transitions[0].field("duration")), 0.5);
     harness->advance(0.55);
     EXPECT_EQ(runningSceneName(), "ChooseDifficulty");
+}
+
+TEST_F(LevelSelectionTest, APressThatRestsOnAnIconChoosesWhereverItLiftsOnTheIcon) {
+    // The icon is 300 x 240 at scale 0.75 (225 x 180 on screen); pressed, it
+    // shrinks towards 0.6 (180 x 144).
+    struct Case {
+        const char* name;
+        Vec2 offset;  // from the icon's centre, at the press and at the lift
+        bool chosen;
+    };
+    const Case cases[] = {
+        {"centre", {0, 0}, true},
+        {"near the top-right corner", {105, 85}, true},
+        {"near the left edge", {-108, -10}, true},
+        {"beyond the bottom edge", {0, -95}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(3);
+        auto* icon = dynamic_cast<LevelIconLayer*>(grid()->getItemMenu()->children()[0]);
+        ASSERT_NE(icon, nullptr);
+        harness->press(place(0) + c.offset);
+        harness->advance(0.5);  // rests: the icon has shrunk
+        EXPECT_EQ(icon->isSelected(), c.chosen) << "the icon is pressed while the finger rests";
+        EXPECT_LT(icon->scale(), 0.75f * (c.chosen ? 0.85f : 1.01f));
+        harness->release(place(0) + c.offset);
+        harness->advance(0.2);
+        EXPECT_EQ(count("analytics"), c.chosen ? 1u : 0u);
+        EXPECT_EQ(gm->GetSelectedLevel().levelName, c.chosen ? "L0" : "");
+        EXPECT_EQ(count("transition"), c.chosen ? 1u : 0u);
+        harness->events().clear();
+        gm->reset();
+    }
 }
 
 TEST_F(LevelSelectionTest, TwoTapsInQuickSuccessionChooseOnlyOnce) {

@@ -129,6 +129,34 @@ TEST_F(FileUtilsTest, NamesThatLeaveTheSearchFolderAreRefusedWithOneLogLine) {
     }
 }
 
+TEST_F(FileUtilsTest, AReaderOfARefusedNameIsToldASentenceThatStartsWithTheName) {
+    files().setSearchPaths({"../../Resources"});
+    fs::create_directory_symlink(root_.path(), root_ / "Resources/out");
+    const struct {
+        std::string name;
+        std::string problem;
+    } cases[] = {
+        {"../secret.txt",
+         "../secret.txt: the file name is refused because its \"..\" climbs above the search "
+         "folder"},
+        {"/etc/passwd", "/etc/passwd: the file name is refused because it is an absolute path"},
+        {"out/secret.txt",
+         "out/secret.txt: the file name is refused because a symbolic link "
+         "leads it out of " +
+             real("Resources")},
+        {std::string("a.txt\0.jpg", 10),
+         "'a.txt\\x00.jpg': the file name is refused because it holds a NUL byte"},
+        {"", "'': the file name is refused because the name is empty"},
+    };
+    for (const auto& c : cases) {
+        test::LogCapture log;
+        std::string error;
+        EXPECT_FALSE(files().readText(c.name, &error));
+        EXPECT_EQ(error, c.problem);
+        EXPECT_EQ(files().readPlist(c.name).error, c.problem);
+    }
+}
+
 TEST_F(FileUtilsTest, AMissingFileIsNotLogged) {
     files().setSearchPaths({"../../Resources"});
     test::LogCapture log;

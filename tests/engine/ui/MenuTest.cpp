@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,15 +36,23 @@ public:
     void selected() override {
         MenuItem::selected();
         journal_->push_back(name_ + " selected");
+        if (onSelected)
+            onSelected();
     }
     void unselected() override {
         MenuItem::unselected();
         journal_->push_back(name_ + " unselected");
+        if (onUnselected)
+            onUnselected();
     }
     void activate() override {
         journal_->push_back(name_ + " activate");
         MenuItem::activate();
     }
+
+    // Run after the journal line, as a subclass's own press behaviour.
+    std::function<void()> onSelected;
+    std::function<void()> onUnselected;
 
 private:
     RecordingItem(std::string name, Journal* journal) : name_(std::move(name)), journal_(journal) {}
@@ -183,6 +192,56 @@ TEST_F(MenuTest, HitTestUsesTheTouchInTheMenusSpace) {
     }
     EXPECT_EQ(a->rect(), a->boundingBox());
 }
+
+// An item that takes another scale while it is pressed, as a level icon shrinks.
+struct PressScaleCase {
+    const char* name;
+    float pressedScale;
+    std::vector<Vec2> path;  // press, moves..., release
+    bool highlightedBeforeRelease;
+    bool activated;
+};
+
+void PrintTo(const PressScaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MenuPressScaleTest : public MenuTest, public ::testing::WithParamInterface<PressScaleCase> {};
+
+TEST_P(MenuPressScaleTest, APressedItemKeepsTheHitAreaOfItsOwnSize) {
+    const PressScaleCase& c = GetParam();
+    a->onSelected = [this, &c] { a->setScale(c.pressedScale); };
+    a->onUnselected = [this] { a->setScale(1); };
+    harness->press(c.path.front());
+    for (size_t i = 1; i + 1 < c.path.size(); ++i)
+        harness->move(c.path[i]);
+    EXPECT_EQ(menu->highlightedItem() == a, c.highlightedBeforeRelease)
+        << "a at scale " << a->scale() << " is " << a->boundingBox().size.width << " wide";
+    harness->release(c.path.back());
+    const bool called = std::find(journal.begin(), journal.end(), "a callback") != journal.end();
+    EXPECT_EQ(called, c.activated);
+    EXPECT_EQ(a->rect(), a->boundingBox()) << "released, the hit area is the box again";
+}
+
+// a is 100 x 50 around (200, 300): its own box spans x 150..250 and y 275..325.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuPressScaleTest,
+    ::testing::Values(
+        PressScaleCase{
+            "ShrunkReleasedNearTheEdge", 0.5f, {Vec2(240, 320), Vec2(240, 320)}, true, true},
+        PressScaleCase{"ShrunkSlidToTheEdge",
+                       0.5f,
+                       {kOnA, Vec2(160, 280), Vec2(245, 322), Vec2(245, 322)},
+                       true,
+                       true},
+        PressScaleCase{"ShrunkSlidOff", 0.5f, {kOnA, Vec2(255, 300), Vec2(255, 300)}, false, false},
+        PressScaleCase{"GrownReleasedBeyondItsOwnBox", 2.0f, {kOnA, Vec2(280, 300)}, true, false},
+        PressScaleCase{"GrownSlidBeyondItsOwnBox",
+                       2.0f,
+                       {kOnA, Vec2(290, 340), Vec2(290, 340)},
+                       false,
+                       false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, TheHighlightFollowsTheFingerFromItemToItem) {
     harness->press(kOnA);
