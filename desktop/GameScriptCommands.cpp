@@ -1,13 +1,13 @@
 #include "GameScriptCommands.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/base/EventLog.h"
+#include "engine/base/FloatText.h"
 #include "engine/fx/Transition.h"
 #include "engine/scene/Scene.h"
 #include "engine/Stage.h"
@@ -23,9 +23,10 @@ namespace {
 // A float as the double that reads the same (2.9f as 2.9, not 2.9000000953674316).
 double asShortestDouble(float value) {
     char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    *end = '\0';
-    return std::strtod(text, nullptr);
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double read = 0;
+    engine::FloatText::parse(text, written.ptr, read);
+    return read;
 }
 
 // Taps entry `index` of the find list where it is drawn; first pans the

@@ -288,12 +288,14 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::span<const uin
     }
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string temporary = (folder / (temporaryPrefix(target) + "XXXXXX")).string();
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    // mkstemp, then close-on-exec: Android's C library has mkostemp only from API 23.
+    const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         setError(error, "cannot write " + path + ": cannot create a temporary file in " +
                             folder.string() + " (" + errnoText() + ")");
         return false;
     }
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);  // cannot fail on a descriptor just opened
     const auto failure = [&](const std::string& step) {
         setError(error, "cannot write " + path + ": " + step + " failed (" + errnoText() + ")");
         ::unlink(temporary.c_str());

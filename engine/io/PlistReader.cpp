@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 #include <vector>
 
+#include "engine/base/FloatText.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/XmlText.h"
 
@@ -186,7 +187,7 @@ bool parseReal(std::string_view raw, double& out) {
         if (pos != text.size()) {
             return false;
         }
-        // Both factors exact, one rounding: the correctly rounded value, as from_chars gives.
+        // Both factors exact, one rounding: the correctly rounded value, as FloatText gives.
         const long scale = exponent - (static_cast<long>(digits) - integerDigits);
         if (exactMantissa && scale >= -kMaxExactPowerOf10 && scale <= kMaxExactPowerOf10) {
             const auto m = static_cast<double>(mantissa);
@@ -194,8 +195,7 @@ bool parseReal(std::string_view raw, double& out) {
             out = negative ? -value : value;
             return true;
         }
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                                  std::chars_format::general);
+        const auto [end, error] = FloatText::parse(text.data(), text.data() + text.size(), value);
         if (error == std::errc::result_out_of_range) {
             // Only a non-zero mantissa can be out of range; its decimal magnitude decides.
             const long magnitude = integerDigits - firstSignificant - 1 + exponent;

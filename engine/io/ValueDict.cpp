@@ -41,7 +41,7 @@ ValueDict::ValueDict() = default;
 ValueDict::ValueDict(const ValueDict& other) : entries_(other.entries_) {
     if (other.index_) {
         const size_t words = other.slotCount() + 1;
-        index_ = std::make_unique_for_overwrite<uint64_t[]>(words);
+        index_.reset(new uint64_t[words]);  // left uninitialised: copied over at once
         std::copy_n(other.index_.get(), words, index_.get());
     }
 }
@@ -56,7 +56,7 @@ ValueDict& ValueDict::operator=(ValueDict&& other) noexcept = default;
 ValueDict::~ValueDict() = default;
 
 void ValueDict::resetIndex(size_t slotCount) {
-    index_ = std::make_unique_for_overwrite<uint64_t[]>(slotCount + 1);
+    index_.reset(new uint64_t[slotCount + 1]);  // left uninitialised: filled at once
     index_[0] = slotCount;
     std::fill_n(slots(), slotCount, kEmptySlot);
 }

@@ -1,15 +1,15 @@
 #include "engine/scene/SpriteFrameCache.h"
 
-#include <charconv>
 #include <cmath>
 #include <vector>
 
-#include "engine/Stage.h"
+#include "engine/base/FloatText.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Value.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/Stage.h"
 
 namespace engine {
 namespace {
@@ -24,7 +24,7 @@ std::vector<float> numbersIn(std::string_view text) {
         if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
             float value = 0;
             if (*p == '+') ++p;
-            auto [next, ec] = std::from_chars(p, end, value);
+            auto [next, ec] = FloatText::parse(p, end, value);
             if (ec != std::errc() || next == p || !std::isfinite(value)) return {};
             numbers.push_back(value);
             p = next;

@@ -1,8 +1,9 @@
 #include "engine/testing/Script.h"
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
+
+#include "engine/base/FloatText.h"
 
 namespace engine {
 
@@ -43,7 +44,7 @@ std::optional<double> Script::number(const Line& line, size_t index) {
     const char* end = begin + word.size();
     if (begin != end && *begin == '+')
         ++begin;
-    auto [next, ec] = std::from_chars(begin, end, value);
+    auto [next, ec] = FloatText::parse(begin, end, value);
     if (ec != std::errc() || next != end || !std::isfinite(value))
         return std::nullopt;
     return value;

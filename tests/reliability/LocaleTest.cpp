@@ -19,6 +19,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/io/PlistReader.h"
@@ -26,6 +27,7 @@
 #include "engine/io/Value.h"
 #include "ItemLayoutExport.h"
 #include "tests/engine/io/IoTestSupport.h"
+#include "tests/support/PlayFixture.h"
 
 namespace {
 
@@ -187,6 +189,25 @@ TEST(LocaleTest, TheGameRunUnderACommaLocaleWritesEveryRealWithAPoint) {
         EXPECT_TRUE(isWrittenWithAPoint((*it)[1])) << (*it)[0];
     }
     EXPECT_GT(times, 0u);
+}
+
+// The scripted game with the locale in force inside its process: the state it reports keeps
+// the decimals of the game's numbers (the divisor of the find list is 2.9 before a difficulty is
+// chosen).
+class LocaleScriptTest : public testsupport::PlayFixture {};
+
+TEST_F(LocaleScriptTest, TheStateCommandReportsDecimalsUnderACommaLocale) {
+    const std::string name = commaLocale();
+    if (name.empty())
+        GTEST_SKIP() << "no comma-decimal locale is installed";
+    LocaleInForce inForce(name);
+    run("wait 0.25\nstate\n");
+    const std::vector<engine::Event> states = harness->events().eventsOfKind("state");
+    ASSERT_EQ(states.size(), 1u);
+    const engine::EventValue* divisor = states[0].field("findDivisor");
+    ASSERT_NE(divisor, nullptr) << states[0].toJson();
+    ASSERT_TRUE(std::holds_alternative<double>(*divisor)) << states[0].toJson();
+    EXPECT_EQ(std::get<double>(*divisor), 2.9) << states[0].toJson();
 }
 
 }  // namespace
