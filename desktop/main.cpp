@@ -52,6 +52,7 @@ struct Options {
     bool categories = false;
     bool autoplay = false;
     bool fullscreen = false;
+    std::string renderer;  // empty: SDL's choice in a window, software headless
     WindowSize window;
     StartOptions start;
     std::optional<uint64_t> monkey;  // --monkey SEED
@@ -156,6 +157,9 @@ int runHeadless(const Options& options, AppDelegate& app) {
     fs::create_directories(options.out, ec);
     engine::Harness::Options harnessOptions;
     harnessOptions.epoch = options.epoch;
+    harnessOptions.logDrivers = true;
+    if (!options.renderer.empty())
+        harnessOptions.renderer = options.renderer;
     engine::Harness harness(harnessOptions);
     const std::string eventsPath = options.out + "/events.jsonl";
     if (!harness.events().openFile(eventsPath)) {
@@ -166,6 +170,12 @@ int runHeadless(const Options& options, AppDelegate& app) {
     addGameScriptCommands(runner, harness);
     std::string error;
     harness.boot(app);
+    if (!engine::Stage::instance()->view()) {
+        std::fprintf(stderr,
+                     "glimmerfind: --renderer %s: nothing to draw with (the log says why)\n",
+                     harnessOptions.renderer.c_str());
+        return 2;
+    }
     if (!startWhereAsked(options))
         return 2;
     // Made after the harness, so that it stops (and logs its summary) while
@@ -219,6 +229,11 @@ int main(int argc, char** argv) {
                  "The game plays itself: walks the menus, finds items at a person's pace, moves "
                  "on level after level (a demo; headless, a long smoke test)")
         ->excludes("--editor");
+    cli.add_option("--renderer", options.renderer,
+                   "The SDL renderer that draws: software, opengl or opengles2 (default: SDL's "
+                   "choice in a window, usually opengl; software headless, where the others "
+                   "draw into a hidden window and need a display)")
+        ->check(CLI::IsMember({"software", "opengl", "opengles2"}));
     cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles it)")
         ->excludes("--headless");
     cli.add_option_function<std::string>(
@@ -245,7 +260,8 @@ int main(int argc, char** argv) {
         ->excludes("--play")
         ->excludes("--editor")
         ->excludes("--categories")
-        ->excludes("--autoplay");
+        ->excludes("--autoplay")
+        ->excludes("--renderer");
     cli.add_option("--events", options.events, "Events of a --monkey run (default 10000)")
         ->check(CLI::PositiveNumber)
         ->needs("--monkey");
@@ -307,6 +323,7 @@ int main(int argc, char** argv) {
     window.windowWidth = options.window.width;
     window.windowHeight = options.window.height;
     window.fullscreen = options.fullscreen;
+    window.renderer = options.renderer;
     engine::SdlPlatform platform(window);
     // In a window the demo differs from run to run.
     Autoplay autoplay(std::random_device{}());
