@@ -28,6 +28,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/testing/Script.h"
 #include "engine/testing/ScriptRunner.h"
+#include "engine/View.h"
 #include "GameManager.h"
 #include "GameMonkey.h"
 #include "GameScriptCommands.h"
@@ -143,6 +144,19 @@ void openLogFile(const std::string& folder) {
     });
 }
 
+// Opens the view the game's launch then draws in, on the current platform; a renderer that
+// cannot be made here stops the run before the game starts, with a message on stderr.
+bool openView(const std::string& renderer) {
+    if (auto view = engine::View::create(AppDelegate::kTitle)) {
+        engine::Stage::instance()->setView(std::move(view));
+        return true;
+    }
+    std::fprintf(stderr,
+                 "glimmerfind: cannot draw with the %s renderer (the line above says why)\n",
+                 renderer.empty() ? "default" : renderer.c_str());
+    return false;
+}
+
 int runHeadless(const Options& options, AppDelegate& app) {
     std::ifstream in(options.script);
     if (!in) {
@@ -169,13 +183,9 @@ int runHeadless(const Options& options, AppDelegate& app) {
     engine::ScriptRunner runner(harness, options.out);
     addGameScriptCommands(runner, harness);
     std::string error;
-    harness.boot(app);
-    if (!engine::Stage::instance()->view()) {
-        std::fprintf(stderr,
-                     "glimmerfind: --renderer %s: nothing to draw with (the log says why)\n",
-                     harnessOptions.renderer.c_str());
+    if (!openView(harnessOptions.renderer))
         return 2;
-    }
+    harness.boot(app);
     if (!startWhereAsked(options))
         return 2;
     // Made after the harness, so that it stops (and logs its summary) while
@@ -325,6 +335,9 @@ int main(int argc, char** argv) {
     window.fullscreen = options.fullscreen;
     window.renderer = options.renderer;
     engine::SdlPlatform platform(window);
+    engine::Platform::setCurrent(&platform);
+    if (!openView(options.renderer))
+        return 2;
     // In a window the demo differs from run to run.
     Autoplay autoplay(std::random_device{}());
     return platform.run(app, [&options, &autoplay] {

@@ -22,8 +22,11 @@ namespace engine {
 class SdlTexture;
 
 // The render device over an SDL_Renderer (GPU or software); owns the renderer.
-// The software renderer's textures are made in its own pixel format, and the pictures it would
-// copy stretched are stretched here, as SDL stretches them but in half the time.
+// Software renderer only (tests, screenshots, headless runs; never players): its textures are
+// made in its own pixel format, common PNG pictures are decoded row by row into them
+// (PngDecoder), and the pictures it would copy stretched are stretched here (LinearStretch,
+// ScaledRectCopy), as SDL stretches them but in half the time. Players' GPU renderers take the
+// path the parity tests cover: SDL_image, SDL's textures, the GPU's filter.
 // A GPU renderer keeps each texture's source (the encoded picture or the pixels): when SDL
 // reports the device lost (SDL_RENDER_DEVICE_RESET, as Android does when its GL context goes),
 // the next frame makes the renderer and every texture again from them.
