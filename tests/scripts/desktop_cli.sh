@@ -44,8 +44,10 @@ refuses --monkey 1 --renderer opengl -- "--renderer excludes --monkey"
 DISPLAY= SDL_VIDEODRIVER=x11 refuses --headless --renderer opengles2 --script "$work/short.txt" \
     --data-dir "$work/nodisplay" -- "Cannot draw with the opengles2 renderer: no display"
 
-# The log's first lines name the drivers: headless on Mesa's OpenGL ES under an Xvfb of its own.
-xvfb-run -a "$game" --headless --renderer opengles2 --script "$work/short.txt" --out "$work/gles" \
+# The log's first lines name the drivers: headless on Mesa's OpenGL ES under an Xvfb of its own
+# (in a sanitizer build, Mesa's and X11's blocks kept to the end are not ours to report).
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+    xvfb-run -a "$game" --headless --renderer opengles2 --script "$work/short.txt" --out "$work/gles" \
     --data-dir "$work/gles-data" --resources "$source_dir/Resources" 2>"$work/stderr"
 head -n 3 "$work/gles-data/glimmerfind.log" | diff - <(printf '%s\n' "Video driver: x11" \
     "Renderer: opengles2" "Audio driver: none (silent)") || {

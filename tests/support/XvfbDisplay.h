@@ -1,5 +1,6 @@
 #pragma once
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -19,6 +20,11 @@ namespace testsupport {
 class XvfbDisplay final {
 public:
     XvfbDisplay() {
+        // Mesa's drivers stay loaded once used, so that what they keep for the process's life
+        // is theirs by name when the leak checker looks.
+        for (const char* library : {"libGLX_mesa.so.0", "libEGL_mesa.so.0",
+                                    "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(library, RTLD_NOW | RTLD_NODELETE);
         int pipeFds[2];
         if (pipe(pipeFds) != 0) {
             error_ = "no pipe for Xvfb";
