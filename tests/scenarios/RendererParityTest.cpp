@@ -393,16 +393,16 @@ TEST_P(RendererDrawParityTest, DrawsWhatTheSoftwareRendererDraws) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, RendererDrawParityTest,
                          ::testing::ValuesIn(onEveryRenderer(kDrawCases)),
-                         [](const ::testing::TestParamInfo<DrawParityCase>& info) {
-                             return std::string(info.param.drawing.name) + "_" +
-                                    info.param.renderer;
+                         [](const ::testing::TestParamInfo<DrawParityCase>& drawn) {
+                             return std::string(drawn.param.drawing.name) + "_" +
+                                    drawn.param.renderer;
                          });
 
 INSTANTIATE_TEST_SUITE_P(EveryScreenAndTransition, RendererParityTest,
                          ::testing::ValuesIn(onEveryRenderer(kFlows)),
-                         [](const ::testing::TestParamInfo<ParityCase>& info) {
-                             return std::string(info.param.drawing.name) + "_" +
-                                    info.param.renderer;
+                         [](const ::testing::TestParamInfo<ParityCase>& played) {
+                             return std::string(played.param.drawing.name) + "_" +
+                                    played.param.renderer;
                          });
 
 }  // namespace
