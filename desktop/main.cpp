@@ -28,6 +28,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/testing/Script.h"
 #include "engine/testing/ScriptRunner.h"
+#include "engine/View.h"
 #include "GameManager.h"
 #include "GameMonkey.h"
 #include "GameScriptCommands.h"
@@ -52,6 +53,7 @@ struct Options {
     bool categories = false;
     bool autoplay = false;
     bool fullscreen = false;
+    std::string renderer;  // empty: SDL's choice in a window, software headless
     WindowSize window;
     StartOptions start;
     std::optional<uint64_t> monkey;  // --monkey SEED
@@ -142,6 +144,19 @@ void openLogFile(const std::string& folder) {
     });
 }
 
+// Opens the view the game's launch then draws in, on the current platform; a renderer that
+// cannot be made here stops the run before the game starts, with a message on stderr.
+bool openView(const std::string& renderer) {
+    if (auto view = engine::View::create(AppDelegate::kTitle)) {
+        engine::Stage::instance()->setView(std::move(view));
+        return true;
+    }
+    std::fprintf(stderr,
+                 "glimmerfind: cannot draw with the %s renderer (the line above says why)\n",
+                 renderer.empty() ? "default" : renderer.c_str());
+    return false;
+}
+
 int runHeadless(const Options& options, AppDelegate& app) {
     std::ifstream in(options.script);
     if (!in) {
@@ -156,6 +171,9 @@ int runHeadless(const Options& options, AppDelegate& app) {
     fs::create_directories(options.out, ec);
     engine::Harness::Options harnessOptions;
     harnessOptions.epoch = options.epoch;
+    harnessOptions.logDrivers = true;
+    if (!options.renderer.empty())
+        harnessOptions.renderer = options.renderer;
     engine::Harness harness(harnessOptions);
     const std::string eventsPath = options.out + "/events.jsonl";
     if (!harness.events().openFile(eventsPath)) {
@@ -165,6 +183,8 @@ int runHeadless(const Options& options, AppDelegate& app) {
     engine::ScriptRunner runner(harness, options.out);
     addGameScriptCommands(runner, harness);
     std::string error;
+    if (!openView(harnessOptions.renderer))
+        return 2;
     harness.boot(app);
     if (!startWhereAsked(options))
         return 2;
@@ -219,6 +239,11 @@ int main(int argc, char** argv) {
                  "The game plays itself: walks the menus, finds items at a person's pace, moves "
                  "on level after level (a demo; headless, a long smoke test)")
         ->excludes("--editor");
+    cli.add_option("--renderer", options.renderer,
+                   "The SDL renderer that draws: software, opengl or opengles2 (default: SDL's "
+                   "choice in a window, usually opengl; software headless, where the others "
+                   "draw into a hidden window and need a display)")
+        ->check(CLI::IsMember({"software", "opengl", "opengles2"}));
     cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles it)")
         ->excludes("--headless");
     cli.add_option_function<std::string>(
@@ -245,7 +270,8 @@ int main(int argc, char** argv) {
         ->excludes("--play")
         ->excludes("--editor")
         ->excludes("--categories")
-        ->excludes("--autoplay");
+        ->excludes("--autoplay")
+        ->excludes("--renderer");
     cli.add_option("--events", options.events, "Events of a --monkey run (default 10000)")
         ->check(CLI::PositiveNumber)
         ->needs("--monkey");
@@ -307,7 +333,11 @@ int main(int argc, char** argv) {
     window.windowWidth = options.window.width;
     window.windowHeight = options.window.height;
     window.fullscreen = options.fullscreen;
+    window.renderer = options.renderer;
     engine::SdlPlatform platform(window);
+    engine::Platform::setCurrent(&platform);
+    if (!openView(options.renderer))
+        return 2;
     // In a window the demo differs from run to run.
     Autoplay autoplay(std::random_device{}());
     return platform.run(app, [&options, &autoplay] {

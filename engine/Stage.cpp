@@ -6,7 +6,6 @@
 #include <malloc.h>
 #endif
 
-#include "engine/View.h"
 #include "engine/action/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -19,6 +18,7 @@
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/View.h"
 
 namespace engine {
 
@@ -36,16 +36,25 @@ Stage::Stage()
 
 Stage::~Stage() = default;
 
-void Stage::setView(std::unique_ptr<View> view) { view_ = std::move(view); }
+void Stage::setView(std::unique_ptr<View> view) {
+    view_ = std::move(view);
+}
 
-Size Stage::windowSize() const { return view_ ? view_->designResolutionSize() : Size(); }
+Size Stage::windowSize() const {
+    return view_ ? view_->designResolutionSize() : Size();
+}
 
-Size Stage::visibleSize() const { return view_ ? view_->visibleSize() : Size(); }
+Size Stage::visibleSize() const {
+    return view_ ? view_->visibleSize() : Size();
+}
 
-Vec2 Stage::visibleOrigin() const { return view_ ? view_->visibleOrigin() : Vec2(); }
+Vec2 Stage::visibleOrigin() const {
+    return view_ ? view_->visibleOrigin() : Vec2();
+}
 
 void Stage::setAnimationInterval(double seconds) {
-    if (seconds > 0 && std::isfinite(seconds)) animationInterval_ = seconds;
+    if (seconds > 0 && std::isfinite(seconds))
+        animationInterval_ = seconds;
 }
 
 void Stage::runWithScene(Scene* scene) {
@@ -61,7 +70,8 @@ void Stage::replaceScene(Scene* scene) {
         return;
     }
     scene->retain();
-    if (next_) next_->release();
+    if (next_)
+        next_->release();
     next_ = scene;
 }
 
@@ -70,9 +80,13 @@ void Stage::purgeCachedData() {
     textureCache_->removeUnusedTextures();
 }
 
-void Stage::queueTouch(TouchPhase phase, Vec2 location) { touches_.push_back({phase, location}); }
+void Stage::queueTouch(TouchPhase phase, Vec2 location) {
+    touches_.push_back({phase, location});
+}
 
-void Stage::queueKey(const KeyPress& press) { keys_.push_back(press); }
+void Stage::queueKey(const KeyPress& press) {
+    keys_.push_back(press);
+}
 
 long Stage::wallClockSeconds() const {
     const Platform* platform = Platform::current();
@@ -129,14 +143,16 @@ void Stage::dispatchTouches() {
 void Stage::dispatchKeys() {
     auto keys = std::move(keys_);
     keys_.clear();
-    if (running_ && running_->isTransition()) return;
+    if (running_ && running_->isTransition())
+        return;
     for (const KeyPress& press : keys) {
         eventDispatcher_->keyPressed(running_, press);
     }
 }
 
 void Stage::applyPendingScene() {
-    if (!next_) return;
+    if (!next_)
+        return;
     Scene* incoming = next_;
     next_ = nullptr;
     Scene* outgoing = running_;
@@ -158,10 +174,12 @@ void Stage::applyPendingScene() {
         incoming->onEnter();
         incoming->onEnterTransitionDidFinish();
     }
-    if (outgoing) outgoing->release();
+    if (outgoing)
+        outgoing->release();
     if (outgoing && !incoming->isTransition())
         releaseUnusedMemory();
-    if (sceneObserver_) sceneObserver_(incoming);
+    if (sceneObserver_)
+        sceneObserver_(incoming);
 }
 
 void Stage::releaseUnusedMemory() {
@@ -175,8 +193,10 @@ void Stage::releaseUnusedMemory() {
 }
 
 void Stage::draw() {
-    if (!view_) return;
+    if (!view_)
+        return;
     RenderDevice& device = view_->device();
+    device.beginFrame();
     device.setTarget(nullptr);
     device.setClip(nullptr);
     device.clear(Color4B{0, 0, 0, 255});

@@ -119,6 +119,11 @@ public:
         return wrap(std::move(made), target, {Recording::Source::Kind::Target, width, height, {}});
     }
 
+    void beginFrame() override {
+        if (inner_)
+            inner_->beginFrame();
+    }
+
     void clear(engine::Color4B color) override {
         if (recordingFrames_)
             command(Recording::Command::Kind::Clear).color = color;

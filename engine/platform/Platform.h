@@ -26,6 +26,10 @@ public:
     virtual std::unique_ptr<AudioBackend> createAudioBackend(std::string* error);
     // Opens TrueType fonts; null when the platform cannot draw text.
     virtual FontRasterizer* fontRasterizer() { return nullptr; }
+
+    // The first lines of a run's log: what shows, draws and plays the game.
+    static void logDrivers(const std::string& video, const std::string& renderer,
+                           const std::string& audio);
 };
 
 }  // namespace engine

@@ -49,6 +49,9 @@ public:
                                                          std::string* error) = 0;
     virtual std::unique_ptr<RenderTarget> createRenderTarget(int width, int height) = 0;
 
+    // Called once at the start of every frame, before anything is drawn: a device whose
+    // textures were lost (a GPU reset) makes them again from their sources here.
+    virtual void beginFrame() {}
     // Starts a frame on the screen (or the current target) cleared to `color`.
     virtual void clear(Color4B color) = 0;
     // Redirects drawing into `target`, or back to the screen when null.

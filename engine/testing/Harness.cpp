@@ -19,7 +19,8 @@ namespace engine {
 Harness::Options::Options() : epoch(HeadlessPlatform::kDefaultEpoch) {}
 
 Harness::Harness(Options options)
-    : platform_(std::make_unique<HeadlessPlatform>(options.epoch, options.width, options.height)) {
+    : platform_(std::make_unique<HeadlessPlatform>(options.epoch, options.width, options.height,
+                                                   options.renderer, options.logDrivers)) {
     Platform::setCurrent(platform_.get());
     events_.activate();
     HeadlessPlatform* platform = platform_.get();

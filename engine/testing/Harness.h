@@ -25,6 +25,11 @@ public:
         double epoch;
         int width = 960;
         int height = 640;
+        // The SDL renderer that draws the frames: software (no display needed), opengl or
+        // opengles2 (into a hidden window on the display SDL finds).
+        std::string renderer = "software";
+        // Whether opening the window logs the drivers, as a desktop run does first.
+        bool logDrivers = false;
         Options();
     };
 

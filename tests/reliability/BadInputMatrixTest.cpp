@@ -174,22 +174,6 @@ protected:
 
     static engine::FileUtils& files() { return engine::FileUtils::instance(); }
 
-    // Hard links where the file system allows (quick), copies elsewhere.
-    static void copyTree(const fs::path& from, const fs::path& to) {
-        for (const auto& entry : fs::recursive_directory_iterator(from)) {
-            const fs::path target = to / fs::relative(entry.path(), from);
-            if (entry.is_directory()) {
-                fs::create_directories(target);
-                continue;
-            }
-            fs::create_directories(target.parent_path());
-            std::error_code error;
-            fs::create_hard_link(entry.path(), target, error);
-            if (error)
-                fs::copy_file(entry.path(), target);
-        }
-    }
-
     // Whether one log line holds every part.
     bool logged(const Parts& parts) const {
         for (const auto& e : harness->events().eventsOfKind("log")) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The desktop binary's command line: bad values and unknown options fail with a
-# clear message and a non-zero exit; --autoplay plays by itself headless and
+# clear message and a non-zero exit; the log starts with the drivers chosen
+# (--renderer); --autoplay plays by itself headless and
 # logs what it does; the log and analytics go to the XDG state folder, never
 # next to the executable or into the working folder.
 set -euo pipefail
@@ -37,6 +38,22 @@ refuses --headless --script "$work/short.txt" --window 800x600 -- "excludes --wi
 refuses --headless --script "$work/short.txt" --fullscreen -- "excludes --fullscreen"
 refuses --autoplay --editor 0 0 -- "excludes --autoplay"
 refuses --headless -- "--headless needs --script FILE"
+refuses --renderer vulkan -- "--renderer: vulkan not in {software,opengl,opengles2}"
+refuses --monkey 1 --renderer opengl -- "--renderer excludes --monkey"
+# A GPU renderer without a display stops the run before the game starts, saying why.
+DISPLAY= SDL_VIDEODRIVER=x11 refuses --headless --renderer opengles2 --script "$work/short.txt" \
+    --data-dir "$work/nodisplay" -- "Cannot draw with the opengles2 renderer: no display"
+
+# The log's first lines name the drivers: headless on Mesa's OpenGL ES under an Xvfb of its own
+# (in a sanitizer build, Mesa's and X11's blocks kept to the end are not ours to report).
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+    xvfb-run -a "$game" --headless --renderer opengles2 --script "$work/short.txt" --out "$work/gles" \
+    --data-dir "$work/gles-data" --resources "$source_dir/Resources" 2>"$work/stderr"
+head -n 3 "$work/gles-data/glimmerfind.log" | diff - <(printf '%s\n' "Video driver: x11" \
+    "Renderer: opengles2" "Audio driver: none (silent)") || {
+    echo "the log of an opengles2 run must start with its drivers" >&2
+    exit 1
+}
 
 "$game" --version | grep -qx "glimmerfind [0-9.]*" || { echo "--version must name the version" >&2; exit 1; }
 "$game" --help | grep -q -- "--autoplay" || { echo "--help must list --autoplay" >&2; exit 1; }
@@ -63,6 +80,8 @@ state = [e for e in events if e["kind"] == "state"][-1]
 assert state["scene"] == "GameScene" and state["levelName"] == "Kitchen", state
 assert state["waiting"] + len(state["findList"]) < state["items"], "items were found"
 log = open(f"{work}/state/glimmerfind/glimmerfind.log").read()
+assert log.splitlines()[:3] == ["Video driver: none (an offscreen picture)", "Renderer: software",
+                                "Audio driver: none (silent)"], log.splitlines()[:3]
 assert "Autoplay: playing Kitchen" in log, "the log file is in the XDG state folder"
 PY
 [[ -s "$work/state/glimmerfind/analytics.jsonl" ]] || {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The desktop binary in scripted headless mode: a short run writes a 960 x 640
-# screenshot and an event log that starts with the splash scene at t = 0, and a
-# bad script line fails with its line number.
+# screenshot and an event log that starts with the drivers' log lines and the
+# splash scene at t = 0, and a bad script line fails with its line number.
 set -euo pipefail
 source_dir=$1 build_dir=$2
 game="$build_dir/glimmerfind"
@@ -20,7 +20,11 @@ assert head[:8] == b"\x89PNG\r\n\x1a\n", "a.png is not a PNG"
 width, height = struct.unpack(">II", head[16:24])
 assert (width, height) == (960, 640), f"a.png is {width} x {height}"
 events = [json.loads(line) for line in open(f"{out}/events.jsonl")]
-first = events[0]
+drivers = [{"t": 0, "kind": "log", "text": text} for text in
+           ("Video driver: none (an offscreen picture)", "Renderer: software",
+            "Audio driver: none (silent)")]
+assert events[:3] == drivers, events[:3]
+first = events[3]
 assert first == {"t": 0, "kind": "scene", "name": "SplashScreen"}, first
 assert events[-1]["kind"] == "quit", events[-1]
 PY

@@ -10,18 +10,18 @@
 
 #include "AppDelegate.h"
 #include "DesktopHost.h"
-#include "GameManager.h"
-#include "GameScene.h"
-#include "GameScriptCommands.h"
-#include "HudLayer.h"
-#include "engine/Stage.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "engine/Stage.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/Script.h"
 #include "engine/testing/ScriptRunner.h"
 #include "engine/ui/ScrollView.h"
+#include "GameManager.h"
+#include "GameScene.h"
+#include "GameScriptCommands.h"
+#include "HudLayer.h"
 
 namespace testsupport {
 
@@ -29,7 +29,13 @@ namespace testsupport {
 // host that only notes share pages, ready to start plays as the menus would.
 class PlayFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { bootGame(); }
+    void TearDown() override { shutDownGame(); }
+
+    // Boots the game on a fresh harness (over the project's resources), as SetUp does; the
+    // script's screenshots go to `screenshots`.
+    void bootGame(const engine::Harness::Options& options = engine::Harness::Options(),
+                  const std::string& screenshots = outputFolder()) {
         engine::Log::setStderrEnabled(false);
         auto& files = engine::FileUtils::instance();
         files.reset();
@@ -37,12 +43,13 @@ protected:
         files.mapSearchPath(AppDelegate::kResourceSearchPath, resourceFolder());
         GameManager::instance()->reset();
         engine::HostBridge::setCurrent(&host);
-        harness = std::make_unique<engine::Harness>();
+        harness = std::make_unique<engine::Harness>(options);
         ASSERT_TRUE(harness->boot(app));
-        runner = std::make_unique<engine::ScriptRunner>(*harness, outputFolder());
+        runner = std::make_unique<engine::ScriptRunner>(*harness, screenshots);
         addGameScriptCommands(*runner, *harness);
     }
-    void TearDown() override {
+    // Shuts the game down, as TearDown does.
+    void shutDownGame() {
         runner.reset();
         harness.reset();
         engine::HostBridge::setCurrent(nullptr);
@@ -81,6 +88,24 @@ protected:
         ASSERT_TRUE(runner->run(engine::Script::parse(script, "test"), &error)) << error;
     }
 
+    // A copy of the folder `from` at `to`: hard links where the file system allows (quick),
+    // copies elsewhere. A file the game writes over (by renaming) leaves `from` as it was.
+    static void copyTree(const std::filesystem::path& from, const std::filesystem::path& to) {
+        namespace fs = std::filesystem;
+        for (const auto& entry : fs::recursive_directory_iterator(from)) {
+            const fs::path target = to / fs::relative(entry.path(), from);
+            if (entry.is_directory()) {
+                fs::create_directories(target);
+                continue;
+            }
+            fs::create_directories(target.parent_path());
+            std::error_code error;
+            fs::create_hard_link(entry.path(), target, error);
+            if (error)
+                fs::copy_file(entry.path(), target);
+        }
+    }
+
     static std::string outputFolder() {
         std::filesystem::create_directories("test-screenshots");
         return "test-screenshots";
@@ -92,26 +117,32 @@ protected:
 
     GameScene* playLayer() const {
         engine::Scene* scene = runningScene();
-        if (!scene || scene->children().empty()) return nullptr;
+        if (!scene || scene->children().empty())
+            return nullptr;
         auto* view = dynamic_cast<engine::ScrollView*>(scene->children().front());
-        if (!view) return nullptr;
+        if (!view)
+            return nullptr;
         for (engine::Node* child : view->container()->children()) {
-            if (auto* layer = dynamic_cast<GameScene*>(child)) return layer;
+            if (auto* layer = dynamic_cast<GameScene*>(child))
+                return layer;
         }
         return nullptr;
     }
     HudLayer* hud() const {
         engine::Scene* scene = runningScene();
         for (engine::Node* child : scene->children()) {
-            if (auto* layer = dynamic_cast<HudLayer*>(child)) return layer;
+            if (auto* layer = dynamic_cast<HudLayer*>(child))
+                return layer;
         }
         return nullptr;
     }
 
     // Events of one kind whose field `key` reads `value`.
-    size_t countEvents(const std::string& kind, const std::string& key, const std::string& value) const {
+    size_t countEvents(const std::string& kind, const std::string& key,
+                       const std::string& value) const {
         size_t n = 0;
-        for (const auto& e : harness->events().eventsOfKind(kind)) n += e.text(key) == value;
+        for (const auto& e : harness->events().eventsOfKind(kind))
+            n += e.text(key) == value;
         return n;
     }
 

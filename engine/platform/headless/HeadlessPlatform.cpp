@@ -10,8 +10,14 @@
 
 namespace engine {
 
-HeadlessPlatform::HeadlessPlatform(double epoch, int width, int height)
-    : epoch_(epoch), width_(width), height_(height), fonts_(std::make_unique<SdlFontRasterizer>()) {
+HeadlessPlatform::HeadlessPlatform(double epoch, int width, int height, std::string renderer,
+                                   bool logDrivers)
+    : epoch_(epoch),
+      width_(width),
+      height_(height),
+      renderer_(std::move(renderer)),
+      logDrivers_(logDrivers),
+      fonts_(std::make_unique<SdlFontRasterizer>()) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 }
 
@@ -21,9 +27,14 @@ HeadlessPlatform::~HeadlessPlatform() {
 }
 
 std::unique_ptr<Window> HeadlessPlatform::createWindow(const std::string& title) {
-    auto window = HeadlessWindow::open(title, width_, height_);
-    if (!window)
-        Log::write("Cannot create the offscreen picture to draw into");
+    std::string error;
+    auto window = HeadlessWindow::open(title, width_, height_, renderer_, &error);
+    if (!window) {
+        Log::writef("Cannot draw with the %s renderer: %s", renderer_.c_str(), error.c_str());
+        return nullptr;
+    }
+    if (logDrivers_)
+        logDrivers(window->videoDriver(), window->sdlDevice().rendererName(), "none (silent)");
     return window;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/platform/Platform.h"
 
@@ -8,13 +9,16 @@ namespace engine {
 
 class SdlFontRasterizer;
 
-// No display, no audio device, and a virtual clock: the wall clock starts at
-// `epoch` and moves only with the frames the stage runs.
+// No window anyone sees, no audio device, and a virtual clock: the wall clock starts at
+// `epoch` and moves only with the frames the stage runs. Frames are drawn by the SDL renderer
+// `renderer` names (software, without a display; opengl or opengles2 into a hidden window).
+// With `logDrivers` the window's opening logs the drivers, as a desktop run's first lines.
 class HeadlessPlatform final : public Platform {
 public:
     static constexpr double kDefaultEpoch = 1767225600;  // 2026-01-01 00:00:00 UTC
 
-    explicit HeadlessPlatform(double epoch = kDefaultEpoch, int width = 960, int height = 640);
+    explicit HeadlessPlatform(double epoch = kDefaultEpoch, int width = 960, int height = 640,
+                              std::string renderer = "software", bool logDrivers = false);
     ~HeadlessPlatform() override;
 
     std::unique_ptr<Window> createWindow(const std::string& title) override;
@@ -34,6 +38,8 @@ private:
     double elapsed_ = 0;
     int width_;
     int height_;
+    std::string renderer_;
+    bool logDrivers_;
     std::unique_ptr<SdlFontRasterizer> fonts_;
 };
 

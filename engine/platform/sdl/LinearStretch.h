@@ -5,6 +5,7 @@
 
 namespace engine {
 
+// Software renderer only (tests, screenshots, headless runs): GPU renderers filter on the GPU.
 // Stretches a picture of 32-bit pixels with the bilinear filter of SDL's software renderer
 // (SDL_SoftStretchLinear as SDL builds it for SSE2): the same sample positions, the same 7-bit
 // weights and the same truncation, so that what it makes is SDL's picture byte for byte. It is

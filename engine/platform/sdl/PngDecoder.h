@@ -6,6 +6,8 @@
 
 namespace engine {
 
+// Software renderer only (tests, screenshots, headless runs): players' GPU renderers decode
+// through SDL_image.
 // Decodes the common kind of PNG picture (8 bits a channel, RGB or RGBA, not interlaced, no
 // transparency chunk) with libpng one row at a time, so that the caller can put each row where
 // it belongs while the row is still in the cache: no whole picture in between. Every other kind,

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+// Software renderer only (tests, screenshots, headless runs), for LinearStretch.
 // What SDL's software renderer makes of one textured quad that is an upright rectangle drawn at
 // another size than its part of the picture: it copies that part stretched, and this says, as
 // SDL works it out (its rounding included), which part, stretched to what size, landing where,

@@ -96,6 +96,8 @@ SdlPlatform::~SdlPlatform() {
     AudioEngine::instance().end();  // closes the mixer while SDL still runs
     fonts_.reset();
     IMG_Quit();
+    if (audioStarted_)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (initialised_)
         SDL_Quit();
 }
@@ -105,12 +107,22 @@ std::unique_ptr<Window> SdlPlatform::createWindow(const std::string& title) {
         return nullptr;
     std::string error;
     auto window = SdlWindow::open(title, options_.windowWidth, options_.windowHeight,
-                                  options_.fullscreen, &error);
+                                  options_.fullscreen, options_.renderer, &error);
     if (!window) {
-        Log::writef("Cannot open a window: %s", error.c_str());
+        Log::writef("Cannot open a window%s: %s",
+                    options_.renderer.empty()
+                        ? ""
+                        : (" with the " + options_.renderer + " renderer").c_str(),
+                    error.c_str());
         return nullptr;
     }
     window_ = window.get();
+    // The sound device opens at the first sound; its driver is chosen now, to be named here.
+    if (!audioStarted_)
+        audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    const char* audio = audioStarted_ ? SDL_GetCurrentAudioDriver() : nullptr;
+    logDrivers(SDL_GetCurrentVideoDriver(), window->sdlDevice().rendererName(),
+               audio ? audio : std::string("none (") + SDL_GetError() + ")");
     return window;
 }
 

@@ -20,6 +20,7 @@ public:
         int windowWidth = 960;
         int windowHeight = 640;
         bool fullscreen = false;
+        std::string renderer;  // an SDL renderer's name; empty: SDL's choice
     };
 
     explicit SdlPlatform(Options options);
@@ -42,6 +43,7 @@ private:
     std::unique_ptr<SdlFontRasterizer> fonts_;
     SdlWindow* window_ = nullptr;  // owned by the view
     bool initialised_ = false;
+    bool audioStarted_ = false;
     bool quit_ = false;
     bool background_ = false;
     bool pressed_ = false;

@@ -10,7 +10,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/platform/sdl/PngDecoder.h"
 #include "engine/platform/sdl/ScaledRectCopy.h"
 #include "engine/render/PictureHeader.h"
@@ -21,19 +23,24 @@ static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Verte
 static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color), "Vertex colour offset");
 static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord), "Vertex uv offset");
 
-namespace {
-
 // An SDL texture, filtered when scaled; also usable as a render target.
-// `opaque` when every pixel is (a picture without an alpha channel).
-class SdlTexture : public RenderTarget {
+// `opaque` when every pixel is (a picture without an alpha channel). One that its device can
+// make again (`remake`) is on the device's books while it lives.
+class SdlTexture final : public RenderTarget {
 public:
-    explicit SdlTexture(SDL_Texture* texture, bool opaque = false)
-        : texture_(texture), opaque_(opaque) {
-        SDL_QueryTexture(texture_, nullptr, nullptr, &width_, &height_);
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    SdlTexture(SdlRenderDevice& device, SDL_Texture* texture, bool opaque,
+               std::function<SDL_Texture*()> remake)
+        : device_(remake ? &device : nullptr), opaque_(opaque), remake_(std::move(remake)) {
+        take(texture);
+        if (device_)
+            device_->live_.insert(this);
     }
-    ~SdlTexture() override { SDL_DestroyTexture(texture_); }
+    ~SdlTexture() override {
+        if (device_)
+            device_->live_.erase(this);
+        if (texture_)
+            SDL_DestroyTexture(texture_);
+    }
     int width() const override { return width_; }
     int height() const override { return height_; }
     SDL_Texture* get() const { return texture_; }
@@ -45,14 +52,40 @@ public:
         SDL_SetTextureBlendMode(texture_, blend);
         blend_ = blend;
     }
+    // The renderer has gone, and its textures with it.
+    void forget() { texture_ = nullptr; }
+    // Made again from the source on the device's new renderer; false when it cannot be.
+    bool remake() {
+        take(remake_());
+        return texture_ != nullptr;
+    }
+    // The device goes before the texture: its renderer takes the SDL texture with it.
+    void detach() {
+        device_ = nullptr;
+        texture_ = nullptr;
+    }
 
 private:
-    SDL_Texture* texture_;
+    void take(SDL_Texture* texture) {
+        texture_ = texture;
+        if (!texture_)
+            return;
+        SDL_QueryTexture(texture_, nullptr, nullptr, &width_, &height_);
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+        blend_ = SDL_BLENDMODE_BLEND;
+    }
+
+    SdlRenderDevice* device_;
+    SDL_Texture* texture_ = nullptr;
     bool opaque_;
+    std::function<SDL_Texture*()> remake_;
     int width_ = 0;
     int height_ = 0;
     mutable SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
 };
+
+namespace {
 
 // For the software renderer, its own 32-bit format with alpha (the one it
 // lists first), which it blends several times faster than any other; 0 for a
@@ -128,15 +161,95 @@ SDL_BlendMode toSdl(BlendMode blend) {
 
 }  // namespace
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer)
-    : renderer_(renderer), ownFormat_(ownFormat(renderer)) {
+SDL_Renderer* SdlRenderDevice::createRenderer(SDL_Window* window, const std::string& driver,
+                                              std::string* error) {
+    SDL_Renderer* renderer = nullptr;
+    if (driver.empty()) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer)
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+        int index = -1;
+        for (int i = 0; i < SDL_GetNumRenderDrivers() && index < 0; ++i) {
+            SDL_RendererInfo info;
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && driver == info.name)
+                index = i;
+        }
+        if (index < 0) {
+            if (error)
+                *error = "SDL has no " + driver + " renderer here";
+            return nullptr;
+        }
+        renderer = SDL_CreateRenderer(window, index, 0);
+    }
+    if (!renderer && error)
+        *error = SDL_GetError();
+    return renderer;
+}
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool presents)
+    : renderer_(renderer), presents_(presents), ownFormat_(ownFormat(renderer)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!ownFormat_)
+        SDL_AddEventWatch(&SdlRenderDevice::watchResets, this);
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+    if (!ownFormat_)
+        SDL_DelEventWatch(&SdlRenderDevice::watchResets, this);
+    for (SdlTexture* texture : live_)
+        texture->detach();
     if (band_)
         SDL_DestroyTexture(band_);
     SDL_DestroyRenderer(renderer_);
+}
+
+int SdlRenderDevice::watchResets(void* device, SDL_Event* event) {
+    if (event->type == SDL_RENDER_DEVICE_RESET)
+        static_cast<SdlRenderDevice*>(device)->deviceLost_ = true;
+    return 0;
+}
+
+std::string SdlRenderDevice::rendererName() const {
+    SDL_RendererInfo info;
+    return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "";
+}
+
+void SdlRenderDevice::beginFrame() {
+    // A targets reset (SDL_RENDER_TARGETS_RESET) needs nothing: every frame that shows a
+    // render target draws it afresh.
+    if (deviceLost_.exchange(false))
+        restoreLostDevice();
+}
+
+void SdlRenderDevice::restoreLostDevice() {
+    const std::string driver = rendererName();
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    for (SdlTexture* texture : live_)
+        texture->forget();
+    SDL_DestroyRenderer(renderer_);
+    std::string error;
+    renderer_ = createRenderer(window, driver, &error);
+    if (!renderer_) {
+        Log::writef("The %s renderer was lost and cannot be made again (%s); nothing is drawn",
+                    driver.c_str(), error.c_str());
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    size_t failed = 0;
+    for (SdlTexture* texture : live_)
+        failed += !texture->remake();
+    Log::writef("The %s renderer was reset: %zu textures made again from their sources%s",
+                driver.c_str(), live_.size() - failed,
+                failed ? (", " + std::to_string(failed) + " could not be").c_str() : "");
+}
+
+std::unique_ptr<SdlTexture> SdlRenderDevice::wrap(SDL_Texture* texture, bool opaque,
+                                                  std::function<SDL_Texture*()> remake) {
+    if (!texture)
+        return nullptr;
+    return std::make_unique<SdlTexture>(*this, texture, opaque,
+                                        ownFormat_ ? nullptr : std::move(remake));
 }
 
 Size SdlRenderDevice::outputSize() const {
@@ -195,24 +308,26 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::decodedPngTexture(std::span<cons
         });
         return decoded && converted;
     });
-    return texture ? std::make_unique<SdlTexture>(texture, !png.hasAlpha()) : nullptr;
+    return wrap(texture, !png.hasAlpha(), nullptr);
+}
+
+SDL_Texture* SdlRenderDevice::pixelTexture(const Image& image) {
+    const int pitch = image.width * 4;
+    if (ownFormat_) {
+        return convertedTexture(image.pixels.data(), pitch, SDL_PIXELFORMAT_RGBA32, image.width,
+                                image.height);
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (texture)
+        SDL_UpdateTexture(texture, nullptr, image.pixels.data(), pitch);
+    return texture;
 }
 
 std::unique_ptr<DeviceTexture> SdlRenderDevice::createTexture(const Image& image) {
     if (image.empty())
         return nullptr;
-    const int pitch = image.width * 4;
-    if (ownFormat_) {
-        SDL_Texture* texture = convertedTexture(image.pixels.data(), pitch, SDL_PIXELFORMAT_RGBA32,
-                                                image.width, image.height);
-        return texture ? std::make_unique<SdlTexture>(texture) : nullptr;
-    }
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                             SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-    if (!texture)
-        return nullptr;
-    SDL_UpdateTexture(texture, nullptr, image.pixels.data(), pitch);
-    return std::make_unique<SdlTexture>(texture);
+    return wrap(pixelTexture(image), false, [this, image] { return pixelTexture(image); });
 }
 
 std::unique_ptr<DeviceTexture> SdlRenderDevice::decodeTexture(std::span<const uint8_t> bytes,
@@ -221,17 +336,20 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::decodeTexture(std::span<const ui
     // the limit: nothing is spent on a picture too large to hold.
     const std::optional<PictureHeader> header = PictureHeader::read(bytes);
     if (!header) {
-        if (error) *error = "not a PNG or JPEG picture, or its header is damaged";
+        if (error)
+            *error = "not a PNG or JPEG picture, or its header is damaged";
         return nullptr;
     }
     if (std::string refusal = PictureHeader::refusal(header->width, header->height);
         !refusal.empty()) {
-        if (error) *error = std::move(refusal);
+        if (error)
+            *error = std::move(refusal);
         return nullptr;
     }
     // A JPEG decoder fills a cut-short picture with grey without a word; it is refused here.
     if (!header->complete) {
-        if (error) *error = "the picture is cut short (its end mark is missing)";
+        if (error)
+            *error = "the picture is cut short (its end mark is missing)";
         return nullptr;
     }
     // The common PNG pictures go straight into their texture; anything else, and any picture
@@ -240,48 +358,76 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::decodeTexture(std::span<const ui
         if (auto texture = decodedPngTexture(bytes))
             return texture;
     }
+    bool opaque = false;
+    SDL_Texture* texture = decodedTexture(bytes, &opaque, error);
+    if (!texture)
+        return nullptr;
+    return wrap(texture, opaque, [this, source = std::vector<uint8_t>(bytes.begin(), bytes.end())] {
+        bool opaque = false;
+        return decodedTexture(source, &opaque, nullptr);
+    });
+}
+
+SDL_Texture* SdlRenderDevice::decodedTexture(std::span<const uint8_t> bytes, bool* opaque,
+                                             std::string* error) {
     // The format's own decoder: SDL_image's general loader would guess the format again from
     // the bytes and might take them for another one.
+    const bool png = PictureHeader::read(bytes)->format == PictureHeader::Format::Png;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = nullptr;
     if (stream) {
-        surface = header->format == PictureHeader::Format::Png ? IMG_LoadPNG_RW(stream)
-                                                               : IMG_LoadJPG_RW(stream);
+        surface = png ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream);
         SDL_RWclose(stream);
     }
     if (!surface) {
-        if (error) *error = std::string("not a readable picture (") + IMG_GetError() + ")";
+        if (error)
+            *error = std::string("not a readable picture (") + IMG_GetError() + ")";
         return nullptr;
     }
     // A JPEG may give its height only after the first scan.
     if (std::string refusal = PictureHeader::refusal(surface->w, surface->h); !refusal.empty()) {
         SDL_FreeSurface(surface);
-        if (error) *error = std::move(refusal);
+        if (error)
+            *error = std::move(refusal);
         return nullptr;
     }
     // A picture without an alpha channel gets an opaque one and is marked so. Pictures with a
     // palette or a colour key are left to SDL, which turns them into textures with alpha.
     const bool direct =
         !SDL_ISPIXELFORMAT_INDEXED(surface->format->format) && !SDL_HasColorKey(surface);
-    const bool opaque = direct && surface->format->Amask == 0;
-    SDL_Texture* texture = ownFormat_ && direct
+    *opaque = direct && surface->format->Amask == 0;
+    SDL_Texture* texture = !ownFormat_ ? gpuTexture(surface)
+                           : direct
                                ? convertedTexture(surface->pixels, surface->pitch,
                                                   surface->format->format, surface->w, surface->h)
                                : SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
-    if (!texture) {
-        if (error) *error = std::string("cannot make a texture (") + SDL_GetError() + ")";
+    if (!texture && error)
+        *error = std::string("cannot make a texture (") + SDL_GetError() + ")";
+    return texture;
+}
+
+SDL_Texture* SdlRenderDevice::gpuTexture(SDL_Surface* surface) {
+    // Of a picture without alpha SDL would make an RGB texture, whose padding byte the
+    // OpenGL ES renderer reads as alpha 0: drawn into a render target, such a picture left
+    // nothing there. Every picture goes to a GPU with an alpha channel (opaque where it had
+    // none).
+    SDL_Surface* withAlpha = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!withAlpha)
         return nullptr;
-    }
-    return std::make_unique<SdlTexture>(texture, opaque);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, withAlpha);
+    SDL_FreeSurface(withAlpha);
+    return texture;
+}
+
+SDL_Texture* SdlRenderDevice::targetTexture(int width, int height) {
+    return SDL_CreateTexture(renderer_, ownFormat_ ? ownFormat_ : SDL_PIXELFORMAT_RGBA32,
+                             SDL_TEXTUREACCESS_TARGET, width, height);
 }
 
 std::unique_ptr<RenderTarget> SdlRenderDevice::createRenderTarget(int width, int height) {
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, ownFormat_ ? ownFormat_ : SDL_PIXELFORMAT_RGBA32,
-                          SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!texture) return nullptr;
-    return std::make_unique<SdlTexture>(texture);
+    return wrap(targetTexture(width, height), false,
+                [this, width, height] { return targetTexture(width, height); });
 }
 
 void SdlRenderDevice::clear(Color4B color) {
@@ -307,7 +453,8 @@ void SdlRenderDevice::setClip(const Rect* pixelRect) {
 }
 
 void SdlRenderDevice::drawTriangles(const DeviceTexture* texture, BlendMode blend,
-                                    std::span<const Vertex> vertices, std::span<const int> indices) {
+                                    std::span<const Vertex> vertices,
+                                    std::span<const int> indices) {
     SDL_Texture* sdlTexture = nullptr;
     if (texture) {
         const auto* sdl = static_cast<const SdlTexture*>(texture);
@@ -408,7 +555,10 @@ bool SdlRenderDevice::drewStretched(SDL_Texture* texture, SDL_BlendMode blend,
     return row > window.y;
 }
 
-void SdlRenderDevice::present() { SDL_RenderPresent(renderer_); }
+void SdlRenderDevice::present() {
+    if (presents_)
+        SDL_RenderPresent(renderer_);
+}
 
 Image SdlRenderDevice::readPixels() {
     Image image;

@@ -2,26 +2,47 @@
 
 #include <SDL_blendmode.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <set>
+#include <string>
 
 #include "engine/platform/sdl/LinearStretch.h"
 #include "engine/render/RenderDevice.h"
 
+union SDL_Event;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Window;
 
 namespace engine {
 
+class SdlTexture;
+
 // The render device over an SDL_Renderer (GPU or software); owns the renderer.
-// The software renderer's textures are made in its own pixel format, and the pictures it would
-// copy stretched are stretched here, as SDL stretches them but in half the time.
+// Software renderer only (tests, screenshots, headless runs; never players): its textures are
+// made in its own pixel format, common PNG pictures are decoded row by row into them
+// (PngDecoder), and the pictures it would copy stretched are stretched here (LinearStretch,
+// ScaledRectCopy), as SDL stretches them but in half the time. Players' GPU renderers take the
+// path the parity tests cover: SDL_image, SDL's textures, the GPU's filter.
+// A GPU renderer keeps each texture's source (the encoded picture or the pixels): when SDL
+// reports the device lost (SDL_RENDER_DEVICE_RESET, as Android does when its GL context goes),
+// the next frame makes the renderer and every texture again from them.
 class SdlRenderDevice final : public RenderDevice {
 public:
-    explicit SdlRenderDevice(SDL_Renderer* renderer);
+    // The renderer `driver` names (software, opengl, opengles2; empty: SDL's choice, a GPU one
+    // where there is one) for `window`; null with `error` set when it cannot be made.
+    static SDL_Renderer* createRenderer(SDL_Window* window, const std::string& driver,
+                                        std::string* error);
+
+    // `presents` false: an offscreen device, whose frames are read back and never shown.
+    explicit SdlRenderDevice(SDL_Renderer* renderer, bool presents = true);
     ~SdlRenderDevice() override;
 
     Size outputSize() const override;
+    void beginFrame() override;
     std::unique_ptr<DeviceTexture> createTexture(const Image& image) override;
     std::unique_ptr<DeviceTexture> decodeTexture(std::span<const uint8_t> bytes,
                                                  std::string* error) override;
@@ -35,8 +56,31 @@ public:
     Image readPixels() override;
 
     SDL_Renderer* renderer() const { return renderer_; }
+    // The renderer's name as SDL gives it: software, opengl, opengles2...
+    std::string rendererName() const;
 
 private:
+    friend class SdlTexture;
+
+    // Sees SDL's reset events as they are pushed (on any thread) and notes them for the next
+    // frame.
+    static int watchResets(void* device, SDL_Event* event);
+    // Makes the renderer again for its window, and every live texture from its source.
+    void restoreLostDevice();
+    // For a GPU renderer, a texture of `surface` with an alpha channel; null on failure.
+    SDL_Texture* gpuTexture(SDL_Surface* surface);
+    // The texture of a decoded picture; null with `error` set on failure. `opaque` tells
+    // whether it has no alpha channel.
+    SDL_Texture* decodedTexture(std::span<const uint8_t> bytes, bool* opaque, std::string* error);
+    // The texture of RGBA pixels; null on failure.
+    SDL_Texture* pixelTexture(const Image& image);
+    // A render target texture; null on failure.
+    SDL_Texture* targetTexture(int width, int height);
+    // Wraps `texture` (null: fails) for the engine; a GPU renderer keeps `remake` to make it
+    // again after a reset.
+    std::unique_ptr<SdlTexture> wrap(SDL_Texture* texture, bool opaque,
+                                     std::function<SDL_Texture*()> remake);
+
     // A texture of ownFormat_ holding `pixels` of `format`; null on failure.
     SDL_Texture* convertedTexture(const void* pixels, int pitch, uint32_t format, int width,
                                   int height);
@@ -56,8 +100,12 @@ private:
     SDL_Texture* band(int width);
 
     SDL_Renderer* renderer_;
+    bool presents_;
     // The software renderer's own pixel format, in which its textures are made; 0 for a GPU.
     uint32_t ownFormat_;
+    // A GPU renderer's textures alive now, made again after a reset.
+    std::set<SdlTexture*> live_;
+    std::atomic<bool> deviceLost_ = false;
     LinearStretch stretch_;  // kept for its buffers
     SDL_Texture* band_ = nullptr;
     int bandWidth_ = 0;

@@ -5,7 +5,8 @@
 namespace engine {
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
-                                           bool fullscreen, std::string* error) {
+                                           bool fullscreen, const std::string& renderer,
+                                           std::string* error) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -16,17 +17,13 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
             *error = SDL_GetError();
         return nullptr;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        if (error)
-            *error = SDL_GetError();
+    SDL_Renderer* drawer = SdlRenderDevice::createRenderer(window, renderer, error);
+    if (!drawer) {
         SDL_DestroyWindow(window);
         return nullptr;
     }
     return std::unique_ptr<SdlWindow>(
-        new SdlWindow(window, std::make_unique<SdlRenderDevice>(renderer), title));
+        new SdlWindow(window, std::make_unique<SdlRenderDevice>(drawer), title));
 }
 
 SdlWindow::SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderDevice> device, std::string title)

@@ -13,9 +13,11 @@ namespace engine {
 // A resizable desktop window with a renderer (GPU if there is one, else software).
 class SdlWindow final : public Window {
 public:
-    // Null (with `error` set) when no window can be opened.
+    // With the SDL renderer `renderer` names (empty: SDL's choice); null (with `error` set)
+    // when no window or no such renderer can be opened.
     static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
-                                           bool fullscreen, std::string* error);
+                                           bool fullscreen, const std::string& renderer,
+                                           std::string* error);
     ~SdlWindow() override;
 
     RenderDevice& device() override { return *device_; }
@@ -23,6 +25,7 @@ public:
     const std::string& title() const override { return title_; }
 
     SDL_Window* handle() const { return window_; }
+    SdlRenderDevice& sdlDevice() { return *device_; }
     // Window points to drawable pixels (they differ on high-density displays).
     Vec2 pointsToPixels(Vec2 points) const;
     void toggleFullscreen();
