@@ -82,9 +82,12 @@ std::optional<XmlOutline::Element> XmlOutline::read(std::string_view text, std::
                 break;
             }
             const std::string_view name = nameAt(text, pos + 2, next);
-            if (open.empty() || open.back().name != name) {
-                return fail(pos,
-                            "an end tag </" + std::string(name) + "> that closes nothing open");
+            if (open.empty()) {
+                return fail(pos, "an end tag </" + std::string(name) + "> with no element open");
+            }
+            if (open.back().name != name) {
+                return fail(pos, "an end tag </" + std::string(name) + "> where <" +
+                                     std::string(open.back().name) + "> is open");
             }
             Element done = std::move(open.back());
             open.pop_back();
