@@ -276,7 +276,9 @@ void GameManager::LoadLevelItems() {
     layoutReport = LevelLayoutReport();
     layoutReport.file = file;
 
-    const engine::PlistResult layout = engine::FileUtils::instance().readPlist(file);
+    // The text is kept for the editor, whose save changes only what it changed in it.
+    std::string text;
+    engine::PlistResult layout = engine::FileUtils::instance().readPlist(file, &text);
     const engine::Value& objects = layout.value["objects"];
     if (layout.missing) {
         engine::Log::writef("%s: no layout file; the items are placed at random", file.c_str());
@@ -296,6 +298,8 @@ void GameManager::LoadLevelItems() {
         placeItemsAtRandom();
     } else {
         readLayoutItems(objects.asDictionary());
+        layoutReport.text = std::move(text);
+        layoutReport.tree = std::move(layout.value);
     }
 
     selectedLevel.UpdateFindItemList();
@@ -308,16 +312,11 @@ void GameManager::LoadLevelItems() {
 
 void GameManager::readLayoutItems(const engine::ValueDict& objects) {
     const std::string& file = selectedLevel.coordinatesFile;
-    size_t index = 0;
     size_t pastTheLast = 0;
     for (const auto& [frameKey, entry] : objects) {
         const std::string frameName = frameKey.str();
         const std::string where = file + ": item \"" + frameName + "\"";
-        const size_t place = index++;
-        const engine::Value& value = entry;  // a lambda cannot name a structured binding
-        const auto unread = [&] {
-            layoutReport.unreadEntries.push_back({frameName, value, place});
-        };
+        const auto unread = [&] { layoutReport.unreadKeys.push_back(frameName); };
         if (selectedLevel.itemList.size() == kMaxItems) {
             ++pastTheLast;
             unread();

@@ -10,8 +10,9 @@
 class Item;
 
 // The item layout file the level editor writes, and the log line it writes
-// for each item. The file is the Apple property list the level loader reads:
-// a fixed prologue, one entry per item on a line of its own, and a closing.
+// for each item. The file is the Apple property list the level loader reads.
+// A new layout is a fixed prologue, one entry per item on a line of its own,
+// and a closing; a layout that was read keeps its text but for the changes.
 class ItemLayoutExport final {
 public:
     // What is written for one item.
@@ -26,16 +27,20 @@ public:
 
     static Entry entryFor(const Item& item);
 
-    // The whole file. Keys and names are written with the five XML special
-    // characters escaped, so that any name reads back as it was; positions
-    // have 2 decimals, scale and angle 4.
+    // The whole file of a new layout. Keys and names are written with the five XML special
+    // characters escaped, so that any name reads back as it was; positions have 2 decimals,
+    // scale and angle 4, and every entry carries the "Item Code" "XYZ".
     static std::string documentText(const std::vector<Entry>& entries);
-    // The same, with the entries the loader could not read written back as they were read,
-    // each at its place in the file where the items before it are still there. Nullopt, with
-    // *problem set, when an unread entry cannot be written as a property list.
-    static std::optional<std::string> documentText(
-        const std::vector<Entry>& entries,
-        const std::vector<LevelLayoutReport::UnreadEntry>& unreadEntries, std::string* problem);
+    // The file `layout` was read from, with what the editor changed and every other byte as it
+    // was. `loaded` are the items as the loader placed them, `entries` as they are now: each
+    // of X, Y, Scale and Angle that differs is written anew, as documentText writes it, and
+    // the entry of an item no longer there is taken out. Where the text cannot be changed in
+    // place, the tree the file holds is written anew with the same changes (and a log line).
+    // Nullopt, with *problem set, when neither can be written.
+    static std::optional<std::string> editedText(const LevelLayoutReport& layout,
+                                                 const std::vector<Entry>& loaded,
+                                                 const std::vector<Entry>& entries,
+                                                 std::string* problem);
 
     // The log line of one item: six decimals and no angle.
     static std::string logLine(const Entry& entry);
@@ -63,6 +68,8 @@ public:
     static void keepAsideAndWrite(const std::string& layoutFile, std::string text, Written written);
 
 private:
+    class Changes;
+
     // Writes `text` over the file at `path`, a path targetPath gave.
     static void writeToPath(const std::string& path, std::string text, Written written);
 };

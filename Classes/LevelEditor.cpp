@@ -107,6 +107,7 @@ bool LevelEditor::init() {
         item->setScale(item->itemScale);
         item->setRotation(item->itemAngle * kDegreesPerRadian);
         addChild(item, 0);
+        loaded_.push_back(ItemLayoutExport::entryFor(*item));
         lifted += keepClearOfButtons(item);
     }
     std::string opening = layout_.summary();
@@ -346,7 +347,8 @@ void LevelEditor::SaveItemstoFile(std::function<void(bool saved)> finished) {
     for (const Item* item : level.itemList)
         entries.push_back(ItemLayoutExport::entryFor(*item));
     std::optional<std::string> text =
-        ItemLayoutExport::documentText(entries, layout_.unreadEntries, &problem);
+        layout_.wasRead() ? ItemLayoutExport::editedText(layout_, loaded_, entries, &problem)
+                          : ItemLayoutExport::documentText(entries);
     if (!text) {
         refuse(problem);
         return;

@@ -8,6 +8,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
+#include "ItemLayoutExport.h"
 #include "LevelLayoutReport.h"
 
 namespace engine {
@@ -28,8 +29,9 @@ class Item;
 // that cannot be written keeps the editor open, with the edits, a notice naming the reason and a
 // log line.
 //
-// Nothing of the layout file is lost: the entries the loader could not read
-// are written back as they stand, and a file that could not be read at all
+// Nothing of the layout file is lost: a save changes in it only what the
+// editor changed (the position, scale and turn of an item, a deleted item's
+// entry) and keeps every other byte, and a file that could not be read at all
 // is replaced only at a second press of Save, once a copy of it is kept
 // beside it. The editor says on opening what it could not read. The buttons
 // stand side by side in a strip at the bottom right, and no item's centre is
@@ -65,8 +67,8 @@ public:
     // leaves for the main menu. Ignored while a save is under way.
     void menuPlayCallback(engine::Ref* sender);
 
-    // Writes the layout of the selected level's items, and the entries the
-    // loader could not read, over its layout file, through the engine's file
+    // Writes the layout of the selected level's items over its layout file
+    // (changing only what the editor changed in a file that was read), through the engine's file
     // writer, so the frame never waits for the disk. `finished` hears on the
     // main thread whether the file was written; a failure also gives a log
     // line and a notice and keeps the edits. Until then the editor takes no
@@ -139,8 +141,10 @@ private:
     std::vector<Edit> redoSteps_;
     Pose pickedFrom_;
     bool saving_ = false;
-    // What the loader could not read of the layout file.
+    // What the loader made of the layout file.
     LevelLayoutReport layout_;
+    // The items as the loader placed them: a save changes in the file only what differs.
+    std::vector<ItemLayoutExport::Entry> loaded_;
     // The designer pressed Save once over a layout that could not be read.
     bool replaceUnreadable_ = false;
     engine::Rect buttonStrip_;

@@ -1,16 +1,23 @@
 // Feeds arbitrary bytes to the game's layout loader as a level's layout.plist, next to the
 // small test level's real sprite sheets. Every item it places must have its picture, a whole
-// position and a find list of at most three items drawn from the level's items.
+// position and a find list of at most three items drawn from the level's items. The editor's
+// save of a layout that was read must give a property list: with no change, one that reads as
+// the file did; with every item moved and the first deleted, one that still reads.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/io/PlistReader.h"
 #include "fuzz/support/FuzzWorkspace.h"
 #include "GameManager.h"
 #include "Item.h"
+#include "ItemLayoutExport.h"
 
 namespace {
 
@@ -64,6 +71,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const Item* item : level.findList) {
         if (std::find(level.itemList.begin(), level.itemList.end(), item) == level.itemList.end()) {
             fault("the find list names an item the level does not have");
+        }
+    }
+    if (gm->layoutReport.wasRead()) {
+        std::vector<ItemLayoutExport::Entry> loaded;
+        for (const Item* item : level.itemList) {
+            loaded.push_back(ItemLayoutExport::entryFor(*item));
+        }
+        std::string problem;
+        const std::optional<std::string> unchanged =
+            ItemLayoutExport::editedText(gm->layoutReport, loaded, loaded, &problem);
+        const engine::PlistResult reread =
+            unchanged ? engine::PlistReader::parse(*unchanged, "saved") : engine::PlistResult();
+        if (!unchanged || !reread.ok() || !(reread.value == gm->layoutReport.tree)) {
+            fault("a save with no change does not read as the layout did");
+        }
+        std::vector<ItemLayoutExport::Entry> edited(loaded.begin() + (loaded.empty() ? 0 : 1),
+                                                    loaded.end());
+        for (ItemLayoutExport::Entry& entry : edited) {
+            entry.x += 1.5f;
+            entry.scale *= 2;
+        }
+        const std::optional<std::string> changed =
+            ItemLayoutExport::editedText(gm->layoutReport, loaded, edited, &problem);
+        if (!changed || !engine::PlistReader::parse(*changed, "saved").ok()) {
+            fault("a save with changes does not read");
         }
     }
     gm->reset();

@@ -227,14 +227,22 @@ std::optional<std::string> FileUtils::readText(std::string_view name, std::strin
     return text;
 }
 
-PlistResult FileUtils::readPlist(std::string_view name) const {
+PlistResult FileUtils::readPlist(std::string_view name, std::string* text) const {
     std::string problem;
     bool missing = false;
     const std::string path = locate(name, &problem, &missing);
     if (path.empty()) {
         return {Value(), problem, missing};
     }
-    return PlistReader::readFile(path, name);
+    if (!text) {
+        return PlistReader::readFile(path, name);
+    }
+    std::optional<std::string> contents = readFileAtPath(path, PlistReader::kMaxBytes, &problem);
+    if (!contents) {
+        return {Value(), std::string(name) + ": " + problem};
+    }
+    *text = std::move(*contents);
+    return PlistReader::parse(std::string_view(*text), name);
 }
 
 std::optional<std::string> FileUtils::readFileAtPath(const std::string& path, size_t maxBytes,

@@ -55,8 +55,9 @@ public:
     std::optional<std::vector<uint8_t>> readBytes(std::string_view name,
                                                   std::string* error = nullptr) const;
     std::optional<std::string> readText(std::string_view name, std::string* error = nullptr) const;
-    // The property list in the file; errors name the file as `name`.
-    PlistResult readPlist(std::string_view name) const;
+    // The property list in the file; errors name the file as `name`. With `text`, the file's
+    // contents go there too once it could be read.
+    PlistResult readPlist(std::string_view name, std::string* text = nullptr) const;
 
     // Replaces the file at path with bytes: writes a temporary file in the same folder,
     // flushes it to disk and renames it over path. On failure the old file is untouched, the

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <ostream>
@@ -85,7 +88,7 @@ TEST(ItemLayoutExportTest, TheLogLineHasSixDecimalsABlankBeforeXAndNoAngle) {
 }
 
 class LevelEditorExportTest : public LevelEditorFixture {
-protected:
+public:  // the helpers serve tables of cases too
     // The edits behind the expected file below: the Cup dragged to (100.256,
     // 50.5) and turned to a right angle, the Salt scaled up once, the Lamp left
     // alone and the Mug deleted.
@@ -97,11 +100,32 @@ protected:
         tapAt(Vec2(250, 300));
         press(kDelete);
     }
+    // The bench layout as the fixture holds it, in the tools' format.
+    static std::string fixtureLayout() {
+        return readFile(std::string(GLIMMER_FIXTURES_DIR) + "/editor/levels/bench/layout.plist");
+    }
+    // `text` with the first `from` after the first `after` replaced by `to`.
+    static std::string replacedAfter(std::string text, const std::string& after,
+                                     const std::string& from, const std::string& to) {
+        const size_t at = text.find(from, text.find(after));
+        EXPECT_NE(at, std::string::npos) << from << " after " << after;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    }
+    // `text` without the entry under `key` and the blank space before it.
+    static std::string withoutEntry(std::string text, const std::string& key) {
+        const size_t begin = text.find("\n\t\t<key>" + key + "</key>");
+        const size_t end = text.find("</dict>", begin);
+        EXPECT_NE(end, std::string::npos) << key;
+        return end == std::string::npos ? text : text.erase(begin, end + 7 - begin);
+    }
+    // The fixture after makeTheEdits: only the values edited are new, and the Mug is gone.
     static std::string editedFile() {
-        return kPrologue + entry("F-Cup", "Cup", "100.26", "50.50", "1.0000", "1.5708") +
-               entry("F-Salt &amp; Pepper &lt;big&gt;", "Salt &amp; Pepper &lt;big&gt;", "480.00",
-                     "320.00", "1.6000", "0.5000") +
-               entry("F-Lamp", "Lamp", "700.00", "450.00", "0.8000", "-0.2500") + kClosing;
+        std::string text = fixtureLayout();
+        text = replacedAfter(text, "F-Cup", "<integer>200</integer>", "<real>100.26</real>");
+        text = replacedAfter(text, "F-Cup", "<integer>300</integer>", "<real>50.50</real>");
+        text = replacedAfter(text, "F-Cup", "<real>0.0</real>", "<real>1.5708</real>");
+        text = replacedAfter(text, "F-Salt", "<real>1.5</real>", "<real>1.6000</real>");
+        return withoutEntry(text, "F-Mug");
     }
 
     // The tree our reader gives, with plistlib's and libplist's agreement checked.
@@ -263,26 +287,235 @@ TEST_F(LevelEditorExportTest, EveryReaderReadsNamesWithEveryXmlSpecialCharacterA
     }
 }
 
-TEST_F(LevelEditorExportTest, ALevelWithoutItemsExportsAnEmptyObjectsDictionary) {
+TEST_F(LevelEditorExportTest, ALevelWithoutItemsKeepsItsEmptyObjectsDictionary) {
+    const std::string path = layoutPath("levels/empty/layout.plist");
+    const std::string before = readFile(path);
     ASSERT_NE(openEditor(1), nullptr);
     pressSaveAndLetItLand();
-    const std::string path = layoutPath("levels/empty/layout.plist");
-    EXPECT_EQ(readFile(path), kPrologue + kClosing);
+    EXPECT_EQ(readFile(path), before);
     const engine::Value tree = readWithEveryReader(path);
     const engine::Value* objects = tree.asDictionary().find("objects");
     ASSERT_TRUE(objects && objects->isDictionary());
     EXPECT_EQ(objects->asDictionary().size(), 0u);
 }
 
-TEST_F(LevelEditorExportTest, AnItemNeverTouchedIsWrittenWithTheValuesItWasLoadedWith) {
+TEST_F(LevelEditorExportTest, ANewLayoutIsWrittenWholeInTheLayoutFormat) {
+    std::filesystem::remove(layoutPath());
     ASSERT_NE(openEditor(), nullptr);
-    ASSERT_TRUE(saveAndWait(editor));
-    EXPECT_EQ(readFile(layoutPath()),
-              kPrologue + entry("F-Cup", "Cup", "200.00", "300.00", "1.0000", "0.0000") +
-                  entry("F-Salt &amp; Pepper &lt;big&gt;", "Salt &amp; Pepper &lt;big&gt;",
-                        "480.00", "320.00", "1.5000", "0.5000") +
-                  entry("F-Lamp", "Lamp", "700.00", "450.00", "0.8000", "-0.2500") +
-                  entry("F-Mug", "Mug", "230.00", "300.00", "1.0000", "0.0000") + kClosing);
+    std::vector<ItemLayoutExport::Entry> placed;
+    for (const Item* i : gm->selectedLevel.itemList)
+        placed.push_back(ItemLayoutExport::entryFor(*i));
+    ASSERT_EQ(placed.size(), 4u) << "the find sheet's pictures, at random";
+    pressSaveAndLetItLand();
+    EXPECT_EQ(readFile(layoutPath()), ItemLayoutExport::documentText(placed));
+}
+
+// Bytes put into the bench layout before the editor opens it: `text` goes just before the first
+// `before` (after the first `within`, when given).
+struct Insertion {
+    const char* within;
+    const char* before;
+    const char* text;
+};
+
+std::string withInsertions(std::string layout, const std::vector<Insertion>& insertions) {
+    for (const Insertion& insertion : insertions) {
+        const size_t from = insertion.within ? layout.find(insertion.within) : 0;
+        const size_t at = layout.find(insertion.before, from);
+        EXPECT_NE(at, std::string::npos) << insertion.before;
+        if (at != std::string::npos)
+            layout.insert(at, insertion.text);
+    }
+    return layout;
+}
+
+// Keys the loader does not read, each case put in an entry the editor changes (the Lamp), in
+// one it leaves alone (the Cup) or beside "objects".
+const Insertion kLampNote{
+    "F-Lamp", "\t\t\t<key>X</key>",
+    "\t\t\t<key>Note</key>\n\t\t\t<string>keep clear of the shelf</string>\n"};
+const Insertion kCupFlag{"F-Cup", "\t\t\t<key>X</key>", "\t\t\t<key>Hidden</key>\n\t\t\t<true/>\n"};
+const Insertion kComment{nullptr, "\t<key>objects</key>",
+                         "\t<key>Comment</key>\n\t<string>laid out by hand</string>\n"};
+const Insertion kVersion{nullptr, "</dict>\n</plist>",
+                         "\t<key>Version</key>\n\t<integer>3</integer>\n"};
+const Insertion kLampCode{"F-Lamp", "\t\t\t<key>X</key>",
+                          "\t\t\t<key>Item Code</key>\n\t\t\t<integer>7</integer>\n"};
+const Insertion kCupCode{"F-Cup", "\t\t\t<key>X</key>",
+                         "\t\t\t<key>Item Code</key>\n\t\t\t<string>ABC</string>\n"};
+const Insertion kMugNote{"F-Mug", "\t\t\t<key>X</key>",
+                         "\t\t\t<key>Note</key>\n\t\t\t<string>under the cup</string>\n"};
+const Insertion kLampNested{
+    "F-Lamp", "\t\t\t<key>X</key>",
+    "\t\t\t<key>Meta</key>\n\t\t\t<dict>\n\t\t\t\t<key>Tags</key>\n\t\t\t\t<array>\n"
+    "\t\t\t\t\t<string>light</string>\n\t\t\t\t\t<integer>2</integer>\n\t\t\t\t\t<dict/>\n"
+    "\t\t\t\t\t<array><false/><real>-0.5</real></array>\n\t\t\t\t</array>\n"
+    "\t\t\t\t<key>When</key>\n\t\t\t\t<date>2026-12-01T10:00:00Z</date>\n"
+    "\t\t\t\t<key>Blob</key>\n\t\t\t\t<data>AAEC/w==</data>\n\t\t\t</dict>\n"};
+const Insertion kHistory{
+    nullptr, "</dict>\n</plist>",
+    "\t<key>History</key>\n\t<array>\n\t\t<dict><key>By</key><string>Ann</string></dict>\n"
+    "\t</array>\n"};
+const Insertion kLampSpecials{
+    "F-Lamp", "\t\t\t<key>X</key>",
+    "\t\t\t<key>Note &amp; &lt;draft&gt;</key>\n\t\t\t<string>Caf\u00e9 \u201e\u03a9\u201c "
+    "\u65e5\u672c &amp; &lt;b&gt; &quot;q&quot; &apos;a&apos; &#x1F600;</string>\n"
+    "\t\t\t<!-- moved by hand -->\n\t\t\t<key>Raw</key><string><![CDATA[a < b & c]]></string>\n"};
+const Insertion kTopSpecials{
+    nullptr, "\t<key>objects</key>",
+    "\t<key>Kommentar</key>\n\t<string>Gr\u00f6\u00dfe &gt; 3 &amp;&amp; \u2264 5</string>\n"};
+
+// One change made in the editor over a layout with keys the loader does not read.
+struct KeptKeysCase {
+    const char* name;
+    std::vector<Insertion> insertions;
+    bool deleteTheMug;  // otherwise the Lamp is moved to (650, 500)
+};
+
+void PrintTo(const KeptKeysCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LevelEditorKeptKeysTest : public LevelEditorExportTest,
+                                public ::testing::WithParamInterface<KeptKeysCase> {};
+
+TEST_P(LevelEditorKeptKeysTest, ASaveWritesOnlyTheChangeAndKeepsEveryOtherByte) {
+    const KeptKeysCase& c = GetParam();
+    const std::string layout = withInsertions(fixtureLayout(), c.insertions);
+    std::ofstream(layoutPath(), std::ios::binary | std::ios::trunc) << layout;
+    ASSERT_NE(openEditor(), nullptr);
+    EXPECT_EQ(gm->selectedLevel.itemList.size(), 4u) << "every entry is an item";
+    std::string expected;
+    if (c.deleteTheMug) {
+        tapAt(Vec2(250, 300));
+        press(kDelete);
+        expected = withoutEntry(layout, "F-Mug");
+    } else {
+        dragFromTo(Vec2(700, 450), Vec2(650, 500));
+        expected = replacedAfter(layout, "F-Lamp", "<integer>700</integer>", "<real>650.00</real>");
+        expected =
+            replacedAfter(expected, "F-Lamp", "<integer>450</integer>", "<real>500.00</real>");
+    }
+    pressSaveAndLetItLand();
+    ASSERT_FALSE(harness->events().eventsOfKind("transition").empty()) << "the save is done";
+    EXPECT_EQ(readFile(layoutPath()), expected);
+    readWithEveryReader(layoutPath());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, LevelEditorKeptKeysTest,
+    ::testing::Values(
+        KeptKeysCase{"AnUnknownKeyInAnEntry", {kLampNote, kCupFlag}, false},
+        KeptKeysCase{"KeysBesideObjects", {kComment, kVersion}, false},
+        KeptKeysCase{"AKeptItemCode", {kLampCode, kCupCode}, false},
+        KeptKeysCase{"ADeletedItemWithAnUnknownKey", {kMugNote, kLampNote, kCupCode}, true},
+        KeptKeysCase{"NestedDictionaryAndArrayValues", {kLampNested, kHistory}, false},
+        KeptKeysCase{"NonAsciiAndXmlSpecialCharacters", {kLampSpecials, kTopSpecials}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A layout the editor saves with no change: `arrange` puts it in place, opens the editor on it
+// and gives the layout's path.
+struct UnchangedCase {
+    const char* name;
+    std::function<std::string(LevelEditorExportTest&)> arrange;
+};
+
+void PrintTo(const UnchangedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LevelEditorUnchangedLayoutTest : public LevelEditorExportTest,
+                                       public ::testing::WithParamInterface<UnchangedCase> {};
+
+TEST_P(LevelEditorUnchangedLayoutTest, KeepsExactlyTheSameBytes) {
+    const std::string path = GetParam().arrange(*this);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_FALSE(gm->selectedLevel.itemList.empty());
+    const std::string before = readFile(path);
+    pressSaveAndLetItLand();
+    ASSERT_FALSE(harness->events().eventsOfKind("transition").empty()) << "the save is done";
+    EXPECT_EQ(readFile(path), before);
+}
+
+std::string openOnTheBench(LevelEditorExportTest& t, const std::string& layout) {
+    std::ofstream(t.layoutPath(), std::ios::binary | std::ios::trunc) << layout;
+    t.openEditor();
+    return t.layoutPath();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, LevelEditorUnchangedLayoutTest,
+    ::testing::Values(UnchangedCase{"TheToolsFormat",
+                                    [](LevelEditorExportTest& t) {
+                                        return openOnTheBench(
+                                            t, LevelEditorExportTest::fixtureLayout());
+                                    }},
+                      UnchangedCase{"AHandEditedLayoutWithExtraKeys",
+                                    [](LevelEditorExportTest& t) {
+                                        return openOnTheBench(
+                                            t, withInsertions(
+                                                   LevelEditorExportTest::fixtureLayout(),
+                                                   {kLampNested, kLampSpecials, kCupCode, kMugNote,
+                                                    kComment, kTopSpecials, kVersion, kHistory}));
+                                    }},
+                      UnchangedCase{"ALayoutTheEditorWrote",
+                                    [](LevelEditorExportTest& t) {
+                                        return openOnTheBench(
+                                            t, ItemLayoutExport::documentText(
+                                                   {{"F-Cup", "Cup", 200, 300, 1, 0},
+                                                    {"F-Salt & Pepper <big>", "Salt & Pepper <big>",
+                                                     480.5f, 320.25f, 1.5f, 0.5f},
+                                                    {"F-Lamp", "Lamp", 700, 450, 0.8f, -0.25f}}));
+                                    }},
+                      UnchangedCase{"AShippedLevel",
+                                    [](LevelEditorExportTest& t) {
+                                        namespace fs = std::filesystem;
+                                        const std::string folder = t.root + "/levels/attic";
+                                        fs::create_directories(folder);
+                                        fs::copy_file(std::string(GLIMMER_SOURCE_DIR) +
+                                                          "/Resources/levels/attic/layout.plist",
+                                                      folder + "/layout.plist");
+                                        Level attic;
+                                        attic.levelName = "Attic";
+                                        attic.backgroundName = "levels/attic/background.jpg";
+                                        attic.originalItemsFile = "levels/attic/list.plist";
+                                        attic.findItemsFile = "levels/attic/find.plist";
+                                        attic.coordinatesFile = "levels/attic/layout.plist";
+                                        t.gm->SetSelectedLevel(attic);
+                                        t.openEditorOnTheSelectedLevel();
+                                        EXPECT_EQ(t.gm->layoutReport.summary(), "")
+                                            << "every entry is read";
+                                        return folder + "/layout.plist";
+                                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelEditorExportTest, ALayoutWhoseTextCannotBeFollowedIsWrittenAnewWithEveryValue) {
+    // A key given as a CDATA section reads as any other key, but its entry cannot be found by
+    // its text.
+    std::string layout = withInsertions(fixtureLayout(), {kLampNote, kComment});
+    layout = replacedAfter(layout, "", "<key>F-Cup</key>", "<key><![CDATA[F-Cup]]></key>");
+    std::ofstream(layoutPath(), std::ios::binary | std::ios::trunc) << layout;
+    const engine::PlistResult before = engine::PlistReader::parse(layout, "layout");
+    ASSERT_TRUE(before.ok()) << before.error;
+    ASSERT_NE(openEditor(), nullptr);
+    dragFromTo(Vec2(700, 450), Vec2(650, 500));
+    pressSaveAndLetItLand();
+    ASSERT_FALSE(harness->events().eventsOfKind("transition").empty()) << "the save is done";
+    EXPECT_TRUE(logged("it is written anew with every key and value it holds"));
+
+    const engine::Value after = readWithEveryReader(layoutPath());
+    const engine::ValueDict& top = before.value.asDictionary();
+    ASSERT_TRUE(after.isDictionary());
+    EXPECT_EQ(after.asDictionary().keys(), top.keys());
+    EXPECT_EQ(after["Comment"], top.find("Comment") ? *top.find("Comment") : engine::Value());
+    EXPECT_EQ(after["objects"].asDictionary().keys(),
+              before.value["objects"].asDictionary().keys());
+    for (const char* key : {"F-Cup", "F-Salt & Pepper <big>", "F-Mug"})
+        EXPECT_EQ(after["objects"][key], before.value["objects"][key]) << key << " is unchanged";
+    engine::ValueDict lamp = before.value["objects"]["F-Lamp"].asDictionary();
+    lamp.set("X", engine::Value(650.0));
+    lamp.set("Y", engine::Value(500.0));
+    EXPECT_EQ(after["objects"]["F-Lamp"], engine::Value(lamp)) << "only the Lamp's place is new";
 }
 
 }  // namespace

@@ -74,6 +74,10 @@ public:  // the helpers serve tables of cases too
         gm->LoadCategoryListFromFile();
         gm->SetSelectedCategory(0);
         gm->SetSelectedLevelIndex(index);
+        return openEditorOnTheSelectedLevel();
+    }
+    // Opens the editor on the game manager's selected level.
+    LevelEditor* openEditorOnTheSelectedLevel() {
         engine::Scene* scene = runScene(LevelEditor::createScene());
         editor = scene->children().empty() ? nullptr
                                            : dynamic_cast<LevelEditor*>(scene->children().front());

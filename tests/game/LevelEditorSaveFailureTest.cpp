@@ -167,11 +167,10 @@ TEST_P(LevelEditorWriteFaultTest, LeavesTheOldLayoutWholeAndTheEditorOpenWithThe
     pressSaveAndLetItLand();
     EXPECT_FALSE(harness->events().eventsOfKind("transition").empty());
     EXPECT_NE(readFile(layoutPath(fault.layout))
-                  .find("<key>F-Lamp</key><dict><key>ItemName</key>"
-                        "<string>Lamp</string><key>Item Code</key>"
-                        "<string>XYZ</string><key>X</key><real>"
-                        "650.00</real><key>Y</key><real>500.00"),
-              std::string::npos);
+                  .find("<string>Lamp</string>\n\t\t\t<key>X</key>\n\t\t\t<real>650.00</real>\n"
+                        "\t\t\t<key>Y</key>\n\t\t\t<real>500.00</real>"),
+              std::string::npos)
+        << "the Lamp's new place is written";
 }
 
 // The file-size limit stands in for a disk that fills up half-way: the
