@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/FloatText.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/FileWriter.h"
@@ -67,7 +68,7 @@ std::string realElement(const ItemLayoutExport::Entry& entry, const Field& field
 double readBack(const ItemLayoutExport::Entry& entry, const Field& field) {
     const std::string text = fixedReal(entry.*field.value, field.decimals);
     double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    engine::FloatText::parse(text.data(), text.data() + text.size(), value);
     return value;
 }
 
