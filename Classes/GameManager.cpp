@@ -7,9 +7,6 @@
 #include <optional>
 #include <string_view>
 
-#include "Item.h"
-#include "Utils.h"
-#include "engine/Stage.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Value.h"
@@ -17,6 +14,9 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/HostBridge.h"
+#include "engine/Stage.h"
+#include "Item.h"
+#include "Utils.h"
 
 const char* const NativeActivityClassName = "org/glimmerfind/game/AppActivity";
 
@@ -130,7 +130,9 @@ GameManager* GameManager::instance() {
     return manager;
 }
 
-void GameManager::reset() { *this = GameManager(); }
+void GameManager::reset() {
+    *this = GameManager();
+}
 
 // Selection -------------------------------------------------------------------
 
@@ -143,31 +145,41 @@ bool GameManager::hasSelectedCategory(const char* caller) const {
     return false;
 }
 
-void GameManager::SetSelectedCategory(int index) { selectedCategoryIndex = index; }
+void GameManager::SetSelectedCategory(int index) {
+    selectedCategoryIndex = index;
+}
 
 Category GameManager::GetSelectedCategory() {
-    if (!hasSelectedCategory("GetSelectedCategory")) return Category();
+    if (!hasSelectedCategory("GetSelectedCategory"))
+        return Category();
     return categories[selectedCategoryIndex];
 }
 
 void GameManager::SetSelectedLevelIndex(int index) {
-    if (!hasSelectedCategory("SetSelectedLevelIndex")) return;
+    if (!hasSelectedCategory("SetSelectedLevelIndex"))
+        return;
     const auto& levels = categories[selectedCategoryIndex].levels;
     if (index < 0 || index >= static_cast<int>(levels.size())) {
-        engine::Log::writef("GameManager::SetSelectedLevelIndex: no level %d in category %d (%zu levels)",
-                            index, selectedCategoryIndex, levels.size());
+        engine::Log::writef(
+            "GameManager::SetSelectedLevelIndex: no level %d in category %d (%zu levels)", index,
+            selectedCategoryIndex, levels.size());
         return;
     }
     selectedLevelIndex = index;
     selectedLevel = levels[index];
 }
 
-void GameManager::SetSelectedLevel(Level level) { selectedLevel = std::move(level); }
+void GameManager::SetSelectedLevel(Level level) {
+    selectedLevel = std::move(level);
+}
 
-Level GameManager::GetSelectedLevel() { return selectedLevel; }
+Level GameManager::GetSelectedLevel() {
+    return selectedLevel;
+}
 
 void GameManager::SelectNextLevel() {
-    if (!hasSelectedCategory("SelectNextLevel")) return;
+    if (!hasSelectedCategory("SelectNextLevel"))
+        return;
     ++selectedLevelIndex;
     if (selectedLevelIndex >= static_cast<int>(categories[selectedCategoryIndex].levels.size())) {
         // On to the next category that has levels, wrapping to the first.
@@ -175,7 +187,8 @@ void GameManager::SelectNextLevel() {
         int next = selectedCategoryIndex;
         for (int step = 0; step < count; ++step) {
             next = (next + 1) % count;
-            if (!categories[next].levels.empty()) break;
+            if (!categories[next].levels.empty())
+                break;
         }
         selectedCategoryIndex = next;
         selectedLevelIndex = 0;
@@ -199,10 +212,12 @@ int GameManager::TotalItemsRemaining() {
 // Catalogue and level items ---------------------------------------------------
 
 void GameManager::LoadCategoryListFromFile() {
-    if (!categories.empty()) return;
+    if (!categories.empty())
+        return;
     engine::PlistResult result;
     const engine::ValueDict* root = readDictionaryFile(kCatalogueFile, result);
-    if (!root) return;
+    if (!root)
+        return;
     logIgnoredKeys(*root, {"Category"}, kCatalogueFile);
     const engine::Value* all = root->find("Category");
     if (!all || !all->isDictionary()) {
@@ -399,7 +414,8 @@ void GameManager::placeItemsAtRandom() {
 bool GameManager::RemoveItemFromList(Item* item) {
     auto& list = selectedLevel.findList;
     auto it = std::find(list.begin(), list.end(), item);
-    if (it == list.end()) return false;
+    if (it == list.end())
+        return false;
     list.erase(it);
     if (!selectedLevel.waitingItems.empty()) {
         list.push_back(selectedLevel.waitingItems.front());
@@ -411,7 +427,8 @@ bool GameManager::RemoveItemFromList(Item* item) {
 void GameManager::RemoveItemFromeSelectedLevelList(Item* item) {
     auto& list = selectedLevel.itemList;
     auto it = std::find(list.begin(), list.end(), item);
-    if (it == list.end()) return;
+    if (it == list.end())
+        return;
     list.erase(it);
     item->setVisible(false);
     item->removeFromParent();
@@ -432,14 +449,16 @@ std::string GameManager::GetItemstoFindText() {
 }
 
 void GameManager::LoadCategoryItems() {
-    if (!hasSelectedCategory("LoadCategoryItems")) return;
+    if (!hasSelectedCategory("LoadCategoryItems"))
+        return;
     Category& category = categories[selectedCategoryIndex];
     engine::PlistResult result;
     const engine::ValueDict* root = readDictionaryFile(category.itemsListFile, result);
     category.itemFrames.clear();
     const engine::Value* frames = root ? root->find("frames") : nullptr;
     if (!frames || !frames->isDictionary()) {
-        if (root) engine::Log::writef("%s: no \"frames\" dictionary", category.itemsListFile.c_str());
+        if (root)
+            engine::Log::writef("%s: no \"frames\" dictionary", category.itemsListFile.c_str());
         return;
     }
     for (const auto& [key, value] : frames->asDictionary()) {
@@ -472,14 +491,21 @@ void GameManager::SwitchMusic(bool on) {
 }
 
 void GameManager::playGatedEffect(const char* file) {
-    if (soundOn) engine::AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+    if (soundOn)
+        engine::AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
-void GameManager::PlayClickSound() { playGatedEffect("Click.mp3"); }
+void GameManager::PlayClickSound() {
+    playGatedEffect("Click.mp3");
+}
 
-void GameManager::PlayCorrectSound() { playGatedEffect("correct.mp3"); }
+void GameManager::PlayCorrectSound() {
+    playGatedEffect("correct.mp3");
+}
 
-void GameManager::PlayWrongSound() { playGatedEffect("wrong.mp3"); }
+void GameManager::PlayWrongSound() {
+    playGatedEffect("wrong.mp3");
+}
 
 // Host requests ---------------------------------------------------------------
 
@@ -492,11 +518,18 @@ void GameManager::showAds() {
 void GameManager::ShareNetwork(ShareNetworks network) {
     const char* method = nullptr;
     switch (network) {
-        case Facebook: method = "FacebookIconClicked"; break;
-        case Twitter: method = "TwitterIconClicked"; break;
-        case WhatsApp: method = "WhatsAppIconClicked"; break;
+        case Facebook:
+            method = "FacebookIconClicked";
+            break;
+        case Twitter:
+            method = "TwitterIconClicked";
+            break;
+        case WhatsApp:
+            method = "WhatsAppIconClicked";
+            break;
     }
-    if (!method) return;
+    if (!method)
+        return;
     if (engine::HostBridge::call(NativeActivityClassName, method)) {
         engine::Log::write("Social Network Shared");
     }

@@ -80,8 +80,8 @@ IntegerStatus parseInteger(std::string_view raw, int64_t& out) {
     if (raw.size() - 1 < 18) {
         uint64_t magnitude = 0;
         size_t pos = 0;
-        for (unsigned digit; pos < raw.size() && (digit = static_cast<unsigned>(raw[pos] - '0')) < 10;
-             ++pos) {
+        for (unsigned digit;
+             pos < raw.size() && (digit = static_cast<unsigned>(raw[pos] - '0')) < 10; ++pos) {
             magnitude = magnitude * 10 + digit;
         }
         if (pos == raw.size()) {
@@ -134,7 +134,8 @@ bool parseReal(std::string_view raw, double& out) {
     const bool numeral = !text.empty() && (text[0] == '.' || (text[0] >= '0' && text[0] <= '9'));
     if (!numeral && equalsIgnoringCase(text, "nan")) {
         value = std::numeric_limits<double>::quiet_NaN();
-    } else if (!numeral && (equalsIgnoringCase(text, "inf") || equalsIgnoringCase(text, "infinity"))) {
+    } else if (!numeral &&
+               (equalsIgnoringCase(text, "inf") || equalsIgnoringCase(text, "infinity"))) {
         value = std::numeric_limits<double>::infinity();
     } else {
         // digits [. digits] or . digits, then an optional exponent.
@@ -259,7 +260,7 @@ bool decodeBase64(std::string_view text, ValueData& out, std::string& problem) {
 
 // One parse: turns the pugixml tree into Values without recursion.
 class TreeBuilder final {
-  public:
+public:
     TreeBuilder(std::string_view text, std::string_view source) : text_(text), source_(source) {}
 
     PlistResult build() {
@@ -271,7 +272,7 @@ class TreeBuilder final {
         return result;
     }
 
-  private:
+private:
     // A <dict> or <array> being read.
     struct Frame {
         pugi::xml_node element;
@@ -602,7 +603,7 @@ class TreeBuilder final {
 // TreeBuilder reads the text from the start; so what a reading gives, value or error, is
 // always what TreeBuilder gives.
 class QuickReader final {
-  public:
+public:
     explicit QuickReader(std::string_view text)
         : p_(text.data()), end_(text.data() + text.size()), last_(end_) {}
 
@@ -635,7 +636,7 @@ class QuickReader final {
         return p_ == end_;
     }
 
-  private:
+private:
     // Containers at depths below this remember their size, and the next one at the same depth
     // reserves as much (up to kMaxReserve): siblings tend to be alike, as frames of a sheet are.
     static constexpr size_t kHintedDepths = 8;

@@ -23,9 +23,11 @@ std::vector<float> numbersIn(std::string_view text) {
     while (p < end) {
         if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
             float value = 0;
-            if (*p == '+') ++p;
+            if (*p == '+')
+                ++p;
             auto [next, ec] = FloatText::parse(p, end, value);
-            if (ec != std::errc() || next == p || !std::isfinite(value)) return {};
+            if (ec != std::errc() || next == p || !std::isfinite(value))
+                return {};
             numbers.push_back(value);
             p = next;
         } else {
@@ -37,7 +39,8 @@ std::vector<float> numbersIn(std::string_view text) {
 
 bool readNumbers(const ValueDict& frame, const char* key, size_t count, std::vector<float>& out) {
     const Value* v = frame.find(key);
-    if (!v || !v->isString()) return false;
+    if (!v || !v->isString())
+        return false;
     out = numbersIn(v->asString());
     return out.size() == count;
 }
@@ -49,20 +52,24 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
-SpriteFrameCache::~SpriteFrameCache() { removeAll(); }
+SpriteFrameCache::~SpriteFrameCache() {
+    removeAll();
+}
 
 bool SpriteFrameCache::isSheetLoaded(const std::string& plistName) const {
     return sheets_.count(plistName) != 0;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
-    if (isSheetLoaded(plistName)) return true;
+    if (isSheetLoaded(plistName))
+        return true;
     auto result = FileUtils::instance().readPlist(plistName);
     if (!result.ok()) {
         Log::writef("Cannot read sprite sheet: %s", result.error.c_str());
         return false;
     }
-    if (!addFrames(result.value, plistName)) return false;
+    if (!addFrames(result.value, plistName))
+        return false;
     sheets_.insert(plistName);
     return true;
 }
@@ -110,9 +117,10 @@ bool SpriteFrameCache::addFrames(const Value& root, const std::string& plistName
                                   readNumbers(f, "spriteOffset", 2, offset) &&
                                   readNumbers(f, "spriteSourceSize", 2, source));
         if (!ok || rect[2] <= 0 || rect[3] <= 0 || source[0] < 0 || source[1] < 0) {
-            Log::writef("Sprite sheet \"%s\": frame \"%s\" has no valid rectangle, offset and "
-                        "source size; skipped",
-                        plistName.c_str(), name.c_str());
+            Log::writef(
+                "Sprite sheet \"%s\": frame \"%s\" has no valid rectangle, offset and "
+                "source size; skipped",
+                plistName.c_str(), name.c_str());
             continue;
         }
         const Value* rotatedValue = f.find(modern ? "rotated" : "textureRotated");
@@ -126,9 +134,9 @@ bool SpriteFrameCache::addFrames(const Value& root, const std::string& plistName
                         texture->pixelsHigh());
             continue;
         }
-        SpriteFrame* frame = SpriteFrame::create(texture, Rect(rect[0], rect[1], rect[2], rect[3]),
-                                                 rotated, Vec2(offset[0], offset[1]),
-                                                 Size(source[0], source[1]));
+        SpriteFrame* frame =
+            SpriteFrame::create(texture, Rect(rect[0], rect[1], rect[2], rect[3]), rotated,
+                                Vec2(offset[0], offset[1]), Size(source[0], source[1]));
         addSpriteFrame(frame, name.str());
         ++added;
     }
@@ -136,7 +144,8 @@ bool SpriteFrameCache::addFrames(const Value& root, const std::string& plistName
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
-    if (!frame || frames_.count(name)) return;
+    if (!frame || frames_.count(name))
+        return;
     frame->retain();
     frames_[name] = frame;
 }
@@ -160,7 +169,8 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
 }
 
 void SpriteFrameCache::removeAll() {
-    for (auto& [name, frame] : frames_) frame->release();
+    for (auto& [name, frame] : frames_)
+        frame->release();
     frames_.clear();
     sheets_.clear();
 }

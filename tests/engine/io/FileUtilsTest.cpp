@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // A project-like tree:  build/release/ (the base folder), Resources/, Installed/, Extra/.
 class FileUtilsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         files().reset();
         fs::create_directories(root_ / "build/release");
