@@ -1,15 +1,16 @@
 #include "AppDelegate.h"
 
-#include "SplashScreen.h"
-#include "engine/Stage.h"
-#include "engine/View.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/FileWriter.h"
+#include "engine/Stage.h"
+#include "engine/View.h"
+#include "SplashScreen.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Stage* stage = engine::Stage::instance();
     if (!stage->view()) {
-        if (auto view = engine::View::create(kTitle)) stage->setView(std::move(view));
+        if (auto view = engine::View::create(kTitle))
+            stage->setView(std::move(view));
     }
     if (engine::View* view = stage->view()) {
         view->setDesignResolutionSize(960, 640, engine::ResolutionPolicy::ShowAll);
@@ -27,4 +28,6 @@ void AppDelegate::applicationDidEnterBackground() {
     engine::FileWriter::instance().waitUntilIdle();
 }
 
-void AppDelegate::applicationWillEnterForeground() { engine::Stage::instance()->startAnimation(); }
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Stage::instance()->startAnimation();
+}

@@ -11,7 +11,8 @@
 class Item;
 
 // The host activity's class in JNI's slash-separated form.
-extern const char* const NativeActivityClassName;
+// Named as the host contract names it.
+extern const char* const NativeActivityClassName;  // NOLINT(readability-identifier-naming)
 
 // Share targets of the main menu's share buttons.
 enum ShareNetworks { Facebook = 0, Twitter = 1, WhatsApp = 3 };

@@ -51,13 +51,13 @@ bool HudLayer::init() {
         return false;
     const engine::Vec2 origin = engine::Stage::instance()->visibleOrigin();
     const engine::Size window = Utils::windowSize();
-    const float W = window.width;
+    const float width = window.width;
     GameManager* gm = GameManager::instance();
 
     hintItem = engine::ImageMenuItem::create("Hint.png", "Hint1.png", "HintD.png", this,
                                              &HudLayer::menuHintCallback);
     const engine::Size hint = hintItem->contentSize();
-    hintItem->setPosition(W - hint.width / 1.5f, origin.y + hint.height / 2);
+    hintItem->setPosition(width - hint.width / 1.5f, origin.y + hint.height / 2);
     auto* pauseItem = engine::ImageMenuItem::create("PauseMenu.png", "PauseMenu1.png", this,
                                                     &HudLayer::pauseCallback);
     const engine::Size pause = pauseItem->contentSize();
@@ -75,17 +75,17 @@ bool HudLayer::init() {
     zoomOutItem->setVisible(false);
     auto* zoomMenu = engine::Menu::create({zoomInItem});
     zoomMenu->addChild(zoomOutItem, 0);
-    zoomMenu->setPosition(W - 90, 105);
+    zoomMenu->setPosition(width - 90, 105);
     addChild(zoomMenu, 15);
 
     schedule([this](float dt) { countdownTick(dt); }, 1.0f, "countdown");
 
     auto* panel = engine::Sprite::create("itemslist.png");
-    panel->setPosition(W / 2, 65);
+    panel->setPosition(width / 2, 65);
     addChild(panel, 0);
     listPanel_ = panel;
     auto* plate = engine::Sprite::create("itemsleft.png");
-    plate->setPosition(W / 1.3f, 45);
+    plate->setPosition(width / 1.3f, 45);
     auto* counter =
         engine::Label::createWithBMFont("Futura.txt", format("%i", gm->TotalItemsRemaining()),
                                         engine::TextHAlignment::Left, 0, engine::Vec2());
@@ -118,17 +118,17 @@ bool HudLayer::init() {
         }
         layOutWordLabels(*pauseItem, *plate);
         showWordsOfFindList();
-        timer->setPosition(W / 2, 130);
+        timer->setPosition(width / 2, 130);
     } else if (gm->mode == 0) {
         if (ItemListView* list = ItemListView::create()) {
             list->setTag(kItemListTag);
-            list->setPosition(W / 5, -20);
+            list->setPosition(width / 5, -20);
             addChild(list, 7);
         }
-        timer->setPosition(W / 2, 130);
+        timer->setPosition(width / 2, 130);
     }
-    counter->setPosition(W / 1.3f, 44);
-    plate->setPosition(W / 1.3f, 45);
+    counter->setPosition(width / 1.3f, 44);
+    plate->setPosition(width / 1.3f, 45);
     addChild(counter);
 
     engine::NotificationCenter::instance().addObserver(

@@ -1,18 +1,21 @@
 #include "ItemListView.h"
 
-#include "GameManager.h"
-#include "Item.h"
-#include "NodeFactory.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
+#include "GameManager.h"
+#include "Item.h"
+#include "NodeFactory.h"
 
-ItemListView* ItemListView::create() { return createInitialised<ItemListView>(); }
+ItemListView* ItemListView::create() {
+    return createInitialised<ItemListView>();
+}
 
 bool ItemListView::init() {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     auto* table = engine::TableView::create(this, engine::Size(480, 100));
     table->setDirection(engine::ScrollView::Direction::Horizontal);
     table->setPosition(10, 20);
@@ -26,7 +29,9 @@ bool ItemListView::init() {
     return true;
 }
 
-ItemListView::~ItemListView() { engine::NotificationCenter::instance().removeAllObservers(this); }
+ItemListView::~ItemListView() {
+    engine::NotificationCenter::instance().removeAllObservers(this);
+}
 
 void ItemListView::onExit() {
     Layer::onExit();
@@ -34,14 +39,17 @@ void ItemListView::onExit() {
 }
 
 void ItemListView::ItemFound(engine::Ref*) {
-    if (auto* table = dynamic_cast<engine::TableView*>(childByTag(kTableTag))) table->reloadData();
+    if (auto* table = dynamic_cast<engine::TableView*>(childByTag(kTableTag)))
+        table->reloadData();
 }
 
 size_t ItemListView::numberOfCells(engine::TableView*) {
     return GameManager::instance()->GetSelectedLevel().findList.size();
 }
 
-engine::Size ItemListView::cellSize(engine::TableView*, size_t) { return engine::Size(160, 80); }
+engine::Size ItemListView::cellSize(engine::TableView*, size_t) {
+    return engine::Size(160, 80);
+}
 
 engine::TableViewCell* ItemListView::cellAtIndex(engine::TableView*, size_t index) {
     const Level level = GameManager::instance()->GetSelectedLevel();

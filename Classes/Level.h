@@ -20,7 +20,7 @@ public:
     bool locked = false;
     std::string backgroundName;
     int progress = 0;
-    std::vector<Item*> findList;      // at most 3 items
+    std::vector<Item*> findList;     // at most 3 items
     std::deque<Item*> waitingItems;  // first in, first out
     std::string originalItemsFile;
     std::string findItemsFile;

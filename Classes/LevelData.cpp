@@ -1,7 +1,7 @@
 #include "LevelData.h"
 
-#include "GameManager.h"
 #include "engine/io/KeyValueStore.h"
+#include "GameManager.h"
 
 void LevelData::loadProgress() {
     levels = GameManager::instance()->GetSelectedCategory().levels;

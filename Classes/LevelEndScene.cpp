@@ -1,23 +1,25 @@
 #include "LevelEndScene.h"
 
-#include "GameManager.h"
-#include "GameScene.h"
-#include "MainMenuScene.h"
-#include "NodeFactory.h"
-#include "Utils.h"
-#include "engine/Stage.h"
 #include "engine/fx/ShrinkGrowTransition.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/Stage.h"
 #include "engine/ui/ImageMenuItem.h"
 #include "engine/ui/Menu.h"
+#include "GameManager.h"
+#include "GameScene.h"
+#include "MainMenuScene.h"
+#include "NodeFactory.h"
+#include "Utils.h"
 
 namespace {
 
 // The click of these buttons is not switched off with the sound effects.
-void click() { engine::AudioEngine::instance().playEffect("Click.mp3", false, 1.0f, 0.0f, 1.0f); }
+void click() {
+    engine::AudioEngine::instance().playEffect("Click.mp3", false, 1.0f, 0.0f, 1.0f);
+}
 
 // Purges the cached data, then makes the next scene: a scene made first would
 // lose to the purge the sprite frames it loaded but does not show yet.
@@ -31,12 +33,15 @@ void goTo(engine::Scene* (*makeScene)()) {
 
 engine::Scene* LevelEndScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
-    if (LevelEndScene* layer = create()) scene->addChild(layer);
+    if (LevelEndScene* layer = create())
+        scene->addChild(layer);
     GameManager::instance()->showAds();
     return scene;
 }
 
-LevelEndScene* LevelEndScene::create() { return createInitialised<LevelEndScene>(); }
+LevelEndScene* LevelEndScene::create() {
+    return createInitialised<LevelEndScene>();
+}
 
 std::string LevelEndScene::scoreText(int remainingTime, int wrongClicks) {
     const int score = remainingTime * 100 - wrongClicks * 10;
@@ -44,28 +49,29 @@ std::string LevelEndScene::scoreText(int remainingTime, int wrongClicks) {
 }
 
 bool LevelEndScene::init() {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     GameManager* gm = GameManager::instance();
     const engine::Size window = Utils::windowSize();
-    const float W = window.width, H = window.height;
+    const float width = window.width, height = window.height;
 
     auto* result = engine::Sprite::create(gm->timeUp ? "time-up.png" : "level_complete.png");
     const engine::Size picture = result->contentSize();
     const float pw = picture.width, ph = picture.height;
-    const float ox = W / 2 - pw / 2, oy = H / 2 - ph / 2;
+    const float ox = width / 2 - pw / 2, oy = height / 2 - ph / 2;
     result->setPosition(pw / 2, ph / 2);
     setPosition(ox, oy);
 
     auto* background = engine::Sprite::create(gm->GetSelectedLevel().backgroundName);
     Utils::scaleSprite(background);
-    background->setPosition(W / 2 - ox, H / 2 - oy);
+    background->setPosition(width / 2 - ox, height / 2 - oy);
     addChild(background, -1);
     addChild(result, 0);
 
-    auto* menuButton = engine::ImageMenuItem::create("LevelCompleteMenuBtn.png", "LevelCompleteMenuBtn1.png",
-                                                     this, &LevelEndScene::menu);
-    auto* restartButton =
-        engine::ImageMenuItem::create("RestartBtn.png", "RestartBtn1.png", this, &LevelEndScene::restart);
+    auto* menuButton = engine::ImageMenuItem::create(
+        "LevelCompleteMenuBtn.png", "LevelCompleteMenuBtn1.png", this, &LevelEndScene::menu);
+    auto* restartButton = engine::ImageMenuItem::create("RestartBtn.png", "RestartBtn1.png", this,
+                                                        &LevelEndScene::restart);
     const float mw = menuButton->contentSize().width;
     if (gm->timeUp) {
         menuButton->setPosition(pw / 2 - mw / 1.5f, ph * 0.15f);
@@ -75,17 +81,17 @@ bool LevelEndScene::init() {
         addChild(buttons, 1);
         return true;
     }
-    auto* nextButton =
-        engine::ImageMenuItem::create("NextLevelBtn.png", "NextLevelBtn1.png", this, &LevelEndScene::next);
+    auto* nextButton = engine::ImageMenuItem::create("NextLevelBtn.png", "NextLevelBtn1.png", this,
+                                                     &LevelEndScene::next);
     menuButton->setPosition(pw / 4.4f, ph * 0.15f);
     restartButton->setPosition(pw / 2, ph * 0.15f);
     nextButton->setPosition(pw / 1.29f, ph * 0.15f);
-    auto* score = engine::Label::createWithBMFont("Futura.txt", "Total Score:", engine::TextHAlignment::Left,
-                                                  0, engine::Vec2());
+    auto* score = engine::Label::createWithBMFont(
+        "Futura.txt", "Total Score:", engine::TextHAlignment::Left, 0, engine::Vec2());
     score->setString(scoreText(gm->remainingTime, gm->wrongClicks));
     score->setScale(1.55f);
     score->setAnchorPoint(engine::Vec2(0, 0.5f));
-    score->setPosition(W / 3.5f - ox, H / 2 - oy);
+    score->setPosition(width / 3.5f - ox, height / 2 - oy);
     auto* buttons = engine::Menu::create({menuButton, restartButton, nextButton});
     buttons->setPosition(0, 0);
     addChild(buttons, 1);

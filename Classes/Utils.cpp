@@ -4,25 +4,29 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/Stage.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
+#include "engine/Stage.h"
 
 namespace {
 float horizontalFactor = 1.0f;
 float verticalFactor = 1.0f;
 
 bool hasArea(const engine::Node* node, const char* caller) {
-    if (node && node->contentSize().width > 0 && node->contentSize().height > 0) return true;
+    if (node && node->contentSize().width > 0 && node->contentSize().height > 0)
+        return true;
     engine::Log::writef("%s: the node has no content size; left as it is", caller);
     return false;
 }
 }  // namespace
 
-engine::Size Utils::windowSize() { return engine::Stage::instance()->windowSize(); }
+engine::Size Utils::windowSize() {
+    return engine::Stage::instance()->windowSize();
+}
 
 void Utils::scaleSprite(engine::Node* node) {
-    if (!hasArea(node, "Utils::scaleSprite")) return;
+    if (!hasArea(node, "Utils::scaleSprite"))
+        return;
     const engine::Size window = windowSize();
     const engine::Size content = node->contentSize();
     const float sx = window.width / content.width;
@@ -34,31 +38,44 @@ void Utils::scaleSprite(engine::Node* node) {
 }
 
 void Utils::scaleGameTitle(engine::Node* node, engine::Size size) {
-    if (!hasArea(node, "Utils::scaleGameTitle")) return;
+    if (!hasArea(node, "Utils::scaleGameTitle"))
+        return;
     const engine::Size content = node->contentSize();
-    if (size.width < content.width) node->setScaleX(size.width / content.width);
-    if (size.height < content.height) node->setScaleY(size.height / content.height);
+    if (size.width < content.width)
+        node->setScaleX(size.width / content.width);
+    if (size.height < content.height)
+        node->setScaleY(size.height / content.height);
 }
 
 std::string Utils::format_time(int t) {
     const int minutes = (t % 3600) / 60;
     const int seconds = t % 60;
     std::string text;
-    if (minutes <= 9) text += "0";
+    if (minutes <= 9)
+        text += "0";
     text += std::to_string(minutes);
     text += " : ";
-    if (seconds <= 9) text += "0";
+    if (seconds <= 9)
+        text += "0";
     text += std::to_string(seconds);
     return text;
 }
 
-float Utils::getScale() { return horizontalFactor; }
+float Utils::getScale() {
+    return horizontalFactor;
+}
 
-void Utils::setScale(float scale) { horizontalFactor = scale; }
+void Utils::setScale(float scale) {
+    horizontalFactor = scale;
+}
 
-float Utils::getArtScaleFactor() { return verticalFactor; }
+float Utils::getArtScaleFactor() {
+    return verticalFactor;
+}
 
-void Utils::setArtScaleFactor(int factor) { verticalFactor = static_cast<float>(factor); }
+void Utils::setArtScaleFactor(int factor) {
+    verticalFactor = static_cast<float>(factor);
+}
 
 std::string format(const char* fmt, ...) {
     constexpr int kBufferSize = 512;
@@ -84,7 +101,8 @@ std::string format(const char* fmt, ...) {
 }
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    if (from.empty()) return text;
+    if (from.empty())
+        return text;
     size_t pos = 0;
     while ((pos = text.find(from, pos)) != std::string::npos) {
         text.replace(pos, from.size(), to);

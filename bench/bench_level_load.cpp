@@ -31,7 +31,8 @@ namespace {
 // The processor time of this process: what the load costs, which other work on a busy machine
 // does not inflate (the floor is measured in processor time too).
 struct Clock {
-    using time_point = std::chrono::duration<double>;
+    // Named as the standard clocks name it.
+    using time_point = std::chrono::duration<double>;  // NOLINT(readability-identifier-naming)
     static time_point now() {
         timespec t{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);

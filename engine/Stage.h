@@ -25,8 +25,8 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // scheduler, action manager and event dispatcher it owns. One per process.
 //
 // One frame, in this order: queued platform input → the results of finished file
-// writes (FileWriter) → touch dispatch → key dispatch → scheduled callbacks → actions → a pending scene change → draw → drain of
-// the autorelease pool.
+// writes (FileWriter) → touch dispatch → key dispatch → scheduled callbacks → actions → a pending
+// scene change → draw → drain of the autorelease pool.
 class Stage final {
 public:
     static Stage* instance();

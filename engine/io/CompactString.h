@@ -33,7 +33,8 @@ public:
     }
 
     const char* data() const { return onHeap() ? heapData() : bytes_; }
-    const char* c_str() const { return data(); }
+    // Named as std::string names it.
+    const char* c_str() const { return data(); }  // NOLINT(readability-identifier-naming)
     size_t size() const { return onHeap() ? heapSize() : inlineSize(); }
     bool empty() const { return size() == 0; }
     std::string_view view() const {

@@ -71,6 +71,8 @@ void RenderQueue::popClip() {
     applyClip();
 }
 
-void RenderQueue::applyClip() { device_.setClip(clips_.empty() ? nullptr : &clips_.back()); }
+void RenderQueue::applyClip() {
+    device_.setClip(clips_.empty() ? nullptr : &clips_.back());
+}
 
 }  // namespace engine

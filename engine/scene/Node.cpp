@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/Stage.h"
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
 #include "engine/base/Log.h"
@@ -11,6 +10,7 @@
 #include "engine/input/Touch.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/Stage.h"
 
 namespace engine {
 namespace {
@@ -40,7 +40,9 @@ Node* Node::create() {
     return node;
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 void Node::setPosition(Vec2 position) {
     position_ = position;
@@ -88,7 +90,8 @@ void Node::setRotation(float degrees) {
 
 bool Node::isVisibleWithAncestors() const {
     for (const Node* node = this; node; node = node->parent_) {
-        if (!node->visible_) return false;
+        if (!node->visible_)
+            return false;
     }
     return true;
 }
@@ -96,7 +99,8 @@ bool Node::isVisibleWithAncestors() const {
 uint8_t Node::cascadedOpacity() const {
     unsigned value = colorAndOpacity_.a;
     for (const Node* p = parent_; p; p = p->parent_) {
-        if (!p->cascadeOpacity_) break;
+        if (!p->cascadeOpacity_)
+            break;
         value = value * p->colorAndOpacity_.a / 255;
     }
     return static_cast<uint8_t>(value);
@@ -109,19 +113,26 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
 }
 
 void Node::setLocalZOrder(int z) {
-    if (z == localZOrder_) return;
+    if (z == localZOrder_)
+        return;
     localZOrder_ = z;
-    if (parent_) parent_->childrenDirty_ = true;
+    if (parent_)
+        parent_->childrenDirty_ = true;
 }
 
 // Hierarchy -------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0);
+}
 
-void Node::addChild(Node* child, int localZOrder) { insertChild(child, localZOrder); }
+void Node::addChild(Node* child, int localZOrder) {
+    insertChild(child, localZOrder);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child) return;
+    if (!child)
+        return;
     child->tag_ = tag;
     insertChild(child, localZOrder);
 }
@@ -171,28 +182,33 @@ void Node::removeChild(Node* child, bool cleanup) {
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
-    if (Node* child = childByTag(tag)) removeChild(child, cleanup);
+    if (Node* child = childByTag(tag))
+        removeChild(child, cleanup);
 }
 
 void Node::removeAllChildren(bool cleanup) {
     auto children = children_;
-    for (Node* child : children) removeChild(child, cleanup);
+    for (Node* child : children)
+        removeChild(child, cleanup);
 }
 
 void Node::removeFromParent(bool cleanup) {
-    if (parent_) parent_->removeChild(this, cleanup);
+    if (parent_)
+        parent_->removeChild(this, cleanup);
 }
 
 Node* Node::childByTag(int tag) const {
     for (Node* child : children_) {
-        if (child->tag_ == tag) return child;
+        if (child->tag_ == tag)
+            return child;
     }
     return nullptr;
 }
 
 Node* Node::childByName(const std::string& name) const {
     for (Node* child : children_) {
-        if (child->name_ == name) return child;
+        if (child->name_ == name)
+            return child;
     }
     return nullptr;
 }
@@ -203,9 +219,11 @@ const std::vector<Node*>& Node::children() const {
 }
 
 void Node::sortChildrenIfNeeded() const {
-    if (!childrenDirty_) return;
+    if (!childrenDirty_)
+        return;
     std::sort(children_.begin(), children_.end(), [](const Node* l, const Node* r) {
-        if (l->localZOrder_ != r->localZOrder_) return l->localZOrder_ < r->localZOrder_;
+        if (l->localZOrder_ != r->localZOrder_)
+            return l->localZOrder_ < r->localZOrder_;
         return l->orderOfArrival_ < r->orderOfArrival_;
     });
     childrenDirty_ = false;
@@ -214,7 +232,8 @@ void Node::sortChildrenIfNeeded() const {
 // Transforms ------------------------------------------------------------------
 
 Affine Node::nodeToParentTransform() const {
-    if (!transformDirty_) return transform_;
+    if (!transformDirty_)
+        return transform_;
     const Vec2 pivot = anchorPointInPoints();
     // The point of the node that `position` names: its anchor, or its
     // lower-left corner when the anchor is only a pivot.
@@ -227,7 +246,8 @@ Affine Node::nodeToParentTransform() const {
         }
         t = t * rotationMatrix_;
     }
-    if (scaleX_ != 1 || scaleY_ != 1) t = t * Affine::scaling(scaleX_, scaleY_);
+    if (scaleX_ != 1 || scaleY_ != 1)
+        t = t * Affine::scaling(scaleX_, scaleY_);
     t = t * Affine::translation(-pivot.x, -pivot.y);
     transform_ = t;
     transformDirty_ = false;
@@ -267,21 +287,24 @@ void Node::onEnter() {
     stage->actionManager().resumeTarget(this);
     auto children = this->children();
     for (Node* child : children) {
-        if (child->parent_ == this && !child->running_) child->onEnter();
+        if (child->parent_ == this && !child->running_)
+            child->onEnter();
     }
 }
 
 void Node::onEnterTransitionDidFinish() {
     auto children = this->children();
     for (Node* child : children) {
-        if (child->parent_ == this) child->onEnterTransitionDidFinish();
+        if (child->parent_ == this)
+            child->onEnterTransitionDidFinish();
     }
 }
 
 void Node::onExitTransitionDidStart() {
     auto children = this->children();
     for (Node* child : children) {
-        if (child->parent_ == this) child->onExitTransitionDidStart();
+        if (child->parent_ == this)
+            child->onExitTransitionDidStart();
     }
 }
 
@@ -292,7 +315,8 @@ void Node::onExit() {
     running_ = false;
     auto children = this->children();
     for (Node* child : children) {
-        if (child->parent_ == this && child->running_) child->onExit();
+        if (child->parent_ == this && child->running_)
+            child->onExit();
     }
 }
 
@@ -300,22 +324,30 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     auto children = this->children();
-    for (Node* child : children) child->cleanup();
+    for (Node* child : children)
+        child->cleanup();
 }
 
 // Actions ---------------------------------------------------------------------
 
 Action* Node::runAction(Action* action) {
-    if (!action) return nullptr;
+    if (!action)
+        return nullptr;
     Stage::instance()->actionManager().addAction(action, this, !running_);
     return action;
 }
 
-void Node::stopAllActions() { Stage::instance()->actionManager().removeAllActions(this); }
+void Node::stopAllActions() {
+    Stage::instance()->actionManager().removeAllActions(this);
+}
 
-void Node::stopAction(Action* action) { Stage::instance()->actionManager().removeAction(action); }
+void Node::stopAction(Action* action) {
+    Stage::instance()->actionManager().removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { Stage::instance()->actionManager().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Stage::instance()->actionManager().removeActionByTag(tag, this);
+}
 
 Action* Node::actionByTag(int tag) const {
     return Stage::instance()->actionManager().actionByTag(tag, this);
@@ -341,9 +373,13 @@ void Node::scheduleOnce(Callback callback, float delay, const std::string& key) 
     schedule(std::move(callback), 0, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { Stage::instance()->scheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    Stage::instance()->scheduler().unschedule(this, key);
+}
 
-void Node::unscheduleAllCallbacks() { Stage::instance()->scheduler().unscheduleAll(this); }
+void Node::unscheduleAllCallbacks() {
+    Stage::instance()->scheduler().unscheduleAll(this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Stage::instance()->scheduler().isScheduled(this, key);
@@ -357,12 +393,15 @@ void Node::scheduleUpdate() {
     schedule([this](float dt) { update(dt); }, 0, kUpdateKey);
 }
 
-void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
+void Node::unscheduleUpdate() {
+    unschedule(kUpdateKey);
+}
 
 // Drawing ---------------------------------------------------------------------
 
 void Node::visit(RenderQueue& queue, const Affine& parentTransform) {
-    if (!visible_) return;
+    if (!visible_)
+        return;
     // A node without children whose transform stands: its standing quad, or
     // straight to draw().
     if (standsStillUnder(parentTransform)) {

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/Stage.h"
 #include "engine/base/Log.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/Stage.h"
 
 namespace engine {
 namespace {
@@ -29,7 +29,8 @@ Sprite* Sprite::createPlaceholder() {
     Sprite* sprite = build(new Sprite(), [](Sprite* s) {
         return s->initWithTexture(Stage::instance()->textureCache().placeholder());
     });
-    if (sprite) sprite->placeholder_ = true;
+    if (sprite)
+        sprite->placeholder_ = true;
     return sprite;
 }
 
@@ -41,8 +42,8 @@ Sprite* Sprite::create(const std::string& fileName) {
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
-    if (Sprite* s = build(new Sprite(),
-                          [&](Sprite* p) { return p->initWithSpriteFrameName(frameName); })) {
+    if (Sprite* s =
+            build(new Sprite(), [&](Sprite* p) { return p->initWithSpriteFrameName(frameName); })) {
         return s;
     }
     return createPlaceholder();
@@ -76,18 +77,21 @@ bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
 }
 
 bool Sprite::initWithTexture(Texture* texture) {
-    if (!texture) return false;
+    if (!texture)
+        return false;
     return initWithSpriteFrame(SpriteFrame::create(texture, Rect(Vec2(), texture->contentSize())));
 }
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
-    if (!frame || !init()) return false;
+    if (!frame || !init())
+        return false;
     setSpriteFrame(frame);
     return true;
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
-    if (!frame) return;
+    if (!frame)
+        return;
     frame_ = frame;
     quad_.texture = frame->texture() ? frame->texture()->deviceTexture() : nullptr;
     quadChanged();

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Stage.h"
 #include "engine/action/CallFunc.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchListener.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/scene/Scene.h"
+#include "engine/Stage.h"
 #include "tests/support/StageFixture.h"
 
 namespace engine {
@@ -35,7 +35,8 @@ public:
     void draw(RenderQueue&, const Affine&) override { log_->push_back(name_ + " draw"); }
 
 private:
-    LoggingScene(std::string name, std::vector<std::string>* log) : name_(std::move(name)), log_(log) {}
+    LoggingScene(std::string name, std::vector<std::string>* log)
+        : name_(std::move(name)), log_(log) {}
     std::string name_;
     std::vector<std::string>* log_;
 };
@@ -63,8 +64,8 @@ TEST_F(StageTest, OneFrameRunsTouchesThenTimersThenActionsThenSceneChangeThenDra
         Stage::instance()->replaceScene(LoggingScene::create("second", &log));
     }));
     harness->press(Vec2(10, 10));
-    EXPECT_EQ(log, (std::vector<std::string>{"touch", "timer", "action", "first exit", "second enter",
-                                             "first destroyed", "second draw"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"touch", "timer", "action", "first exit",
+                                             "second enter", "first destroyed", "second draw"}));
 }
 
 TEST_F(StageTest, ASceneChangeTakesEffectAtTheNextFrame) {

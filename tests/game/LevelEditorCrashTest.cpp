@@ -82,7 +82,8 @@ TEST_F(LevelEditorCrashTest, ASaveKilledAtAnyStepLeavesTheOldOrTheNewLayoutWhole
         const TracedRun run = traceTheSave(step);
         ASSERT_TRUE(run.ok) << "step " << step << ": " << run.problem;
         const std::string stored = whatIsStored();
-        ASSERT_TRUE(stored == "old" || stored == "new") << "killed at step " << step << ": " << stored;
+        ASSERT_TRUE(stored == "old" || stored == "new")
+            << "killed at step " << step << ": " << stored;
         if (!run.killed) {
             gotThrough = true;
             break;

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "GameManager.h"
-#include "Item.h"
-#include "engine/Stage.h"
 #include "engine/base/RefPtr.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/Stage.h"
+#include "GameManager.h"
+#include "Item.h"
 #include "tests/support/StageFixture.h"
 
 namespace {
@@ -43,7 +43,8 @@ TEST_F(ShippedContentTest, EveryLevelLoadsAllItsItemsWithoutALogLine) {
             const std::string where = level.levelName + " (" + level.coordinatesFile + ")";
             auto layout = engine::FileUtils::instance().readPlist(level.coordinatesFile);
             ASSERT_TRUE(layout.ok()) << layout.error;
-            EXPECT_EQ(level.itemList.size(), layout.value["objects"].asDictionary().size()) << where;
+            EXPECT_EQ(level.itemList.size(), layout.value["objects"].asDictionary().size())
+                << where;
             EXPECT_GE(level.itemList.size(), 12u) << where;
             EXPECT_LE(level.itemList.size(), 20u) << where;
             EXPECT_EQ(gm->TotalItemsRemaining(), static_cast<int>(level.itemList.size())) << where;

@@ -126,8 +126,8 @@ TEST_F(StoreCrashTest, AWriteKilledAtAnyStepLeavesTheOldOrTheNewFileWhole) {
         if (leftovers() > 0) {
             ++leftoverRuns;
             KeyValueStore::instance().setFilePath(path);
-            EXPECT_EQ(leftovers(), 0u) << "loading the store again removes what step " << step
-                                       << " left";
+            EXPECT_EQ(leftovers(), 0u)
+                << "loading the store again removes what step " << step << " left";
         }
     }
     // Every stop up to the end of the write was a kill point: the kills went on until one came too

@@ -6,18 +6,18 @@
 #include <string>
 
 #include "AppDelegate.h"
-#include "engine/Stage.h"
-#include "engine/View.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/FileWriter.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/ImageFile.h"
 #include "engine/scene/Scene.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/Stage.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/Script.h"
 #include "engine/testing/ScriptRunner.h"
+#include "engine/View.h"
 
 namespace {
 
@@ -73,13 +73,15 @@ TEST_F(LaunchTest, TheSplashPictureCoversTheWholeScreen) {
     ASSERT_TRUE(shot) << error;
     EXPECT_EQ(shot->width, 960);
     EXPECT_EQ(shot->height, 640);
-    auto splash = engine::ImageFile::load(std::string(GLIMMER_SOURCE_DIR) + "/Resources/SplashScreen.jpg", &error);
+    auto splash = engine::ImageFile::load(
+        std::string(GLIMMER_SOURCE_DIR) + "/Resources/SplashScreen.jpg", &error);
     ASSERT_TRUE(splash) << error;
     // Corners and centre show the picture, not the black clear colour.
     for (auto [x, y] : {std::pair{2, 2}, {957, 2}, {2, 637}, {957, 637}, {480, 320}}) {
         const uint8_t* p = shot->pixel(x, y);
         const uint8_t* q = splash->pixel(x * splash->width / 960, y * splash->height / 640);
-        for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], q[c], 40) << x << "," << y;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(p[c], q[c], 40) << x << "," << y;
     }
 }
 
@@ -98,8 +100,8 @@ TEST_F(LaunchTest, GoingToTheBackgroundStopsTheFramesAndComingBackResumesThem) {
 }
 
 TEST_F(LaunchTest, WhatWasSavedIsOnDiskOnceTheGameIsHidden) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() /
-                                       ("launch-store-" + std::to_string(::getpid()));
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("launch-store-" + std::to_string(::getpid()));
     auto& store = engine::KeyValueStore::instance();
     store.setFilePath((data / "store.plist").string());
     store.setInteger("H1", 3);
@@ -114,7 +116,8 @@ TEST_F(LaunchTest, AScriptDrivesTheGameAndWritesAScreenshot) {
     engine::ScriptRunner runner(*harness, "test-screenshots");
     std::filesystem::create_directories("test-screenshots");
     std::string error;
-    ASSERT_TRUE(runner.run(engine::Script::parse("wait 0.2\nscreenshot launch-script\n", "s"), &error))
+    ASSERT_TRUE(
+        runner.run(engine::Script::parse("wait 0.2\nscreenshot launch-script\n", "s"), &error))
         << error;
     EXPECT_TRUE(std::filesystem::exists("test-screenshots/launch-script.png"));
     EXPECT_EQ(harness->events().events().back().kind, "quit");

@@ -57,9 +57,8 @@ public:
         for (const Batch& b : batches) {
             out << "batch texture " << b.texture << " blend " << static_cast<int>(b.blend) << "\n";
             for (const engine::Vertex& v : b.vertices) {
-                out << "  " << v.x << ", " << v.y << "  rgba " << int(v.r) << " " << int(v.g)
-                    << " " << int(v.b) << " " << int(v.a) << "  uv " << v.u << ", " << v.v
-                    << "\n";
+                out << "  " << v.x << ", " << v.y << "  rgba " << int(v.r) << " " << int(v.g) << " "
+                    << int(v.b) << " " << int(v.a) << "  uv " << v.u << ", " << v.v << "\n";
             }
         }
         return out.str();

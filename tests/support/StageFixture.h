@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/Stage.h"
-#include "engine/View.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "engine/Stage.h"
 #include "engine/testing/Harness.h"
+#include "engine/View.h"
 
 namespace testsupport {
 

@@ -53,8 +53,8 @@ TracedRun runKilledAtStop(size_t killAt, const std::function<int()>& work) {
     pid_t stopped = child;
     int pending = 0;  // a signal to hand on to the stopped thread
     while (true) {
-        if (::ptrace(PTRACE_SYSCALL, stopped, nullptr, reinterpret_cast<void*>(intptr_t{pending})) !=
-                0 &&
+        if (::ptrace(PTRACE_SYSCALL, stopped, nullptr,
+                     reinterpret_cast<void*>(intptr_t{pending})) != 0 &&
             errno != ESRCH) {  // a thread may die of its process's end before it is resumed
             run.problem = std::string("PTRACE_SYSCALL failed: ") + std::strerror(errno);
             killAndReap(child);

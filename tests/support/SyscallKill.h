@@ -15,9 +15,9 @@ struct TracedRun {
 };
 
 // Forks a child that runs `work` (its result is the child's exit status, 0 for success) while
-// stopping at every entry to and exit from a system call of any of its threads, and kills it with SIGKILL on reaching
-// stop `killAt` (never when it is SIZE_MAX). The child leaves with _exit: nothing of the
-// parent's state is torn down twice.
+// stopping at every entry to and exit from a system call of any of its threads, and kills it with
+// SIGKILL on reaching stop `killAt` (never when it is SIZE_MAX). The child leaves with _exit:
+// nothing of the parent's state is torn down twice.
 TracedRun runKilledAtStop(size_t killAt, const std::function<int()>& work);
 
 }  // namespace testsupport

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "engine/Stage.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/EaseElasticOut.h"
@@ -14,6 +13,7 @@
 #include "engine/action/Sequence.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/Stage.h"
 #include "tests/support/StageFixture.h"
 
 namespace engine {
@@ -70,8 +70,9 @@ TEST_F(ActionTest, EveryIntervalActionEndsExactlyOnItsTarget) {
 
 TEST_F(ActionTest, MoveByAndScaleToStartFromWhereTheNodeIsWhenTheyStart) {
     node->setPosition(5, 5);
-    node->runAction(Sequence::create({MoveBy::create(0.1f, Vec2(10, 0)), MoveBy::create(0.1f, Vec2(0, 10)),
-                                      ScaleTo::create(0.1f, 0.25f)}));
+    node->runAction(
+        Sequence::create({MoveBy::create(0.1f, Vec2(10, 0)), MoveBy::create(0.1f, Vec2(0, 10)),
+                          ScaleTo::create(0.1f, 0.25f)}));
     harness->advance(0.5);
     EXPECT_EQ(node->position(), Vec2(15, 15));
     EXPECT_FLOAT_EQ(node->scale(), 0.25f);
@@ -81,7 +82,8 @@ TEST(EaseElasticOutTest, StartsAtZeroOvershootsAndSettlesAtOne) {
     EXPECT_EQ(EaseElasticOut::ease(0, 0.3f), 0);
     EXPECT_EQ(EaseElasticOut::ease(1, 0.3f), 1);
     float peak = 0;
-    for (int i = 1; i < 100; ++i) peak = std::max(peak, EaseElasticOut::ease(i / 100.0f, 0.3f));
+    for (int i = 1; i < 100; ++i)
+        peak = std::max(peak, EaseElasticOut::ease(i / 100.0f, 0.3f));
     EXPECT_GT(peak, 1.0f);
     EXPECT_NEAR(EaseElasticOut::ease(0.99f, 0.3f), 1.0f, 0.01f);
 }

@@ -111,7 +111,7 @@ struct Kind {
 };
 
 const std::vector<Kind>& kinds() {
-    static const std::vector<Kind> all = {
+    static const std::vector<Kind> kAll = {
         {"fade",
          [](float d, Scene* s) -> Transition* { return FadeTransition::create(d, s); },
          {{0.5f, {480, 320}, Shows::Black}, {0.5f, {40, 600}, Shows::Black}}},
@@ -136,7 +136,7 @@ const std::vector<Kind>& kinds() {
           {0.5f, {480, 320}, Shows::Black},
           {0.7f, {955, 635}, Shows::Black}}},
     };
-    return all;
+    return kAll;
 }
 
 class TransitionTest : public testsupport::StageFixture {

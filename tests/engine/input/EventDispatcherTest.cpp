@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Stage.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/Stage.h"
 #include "tests/support/StageFixture.h"
 
 namespace engine {

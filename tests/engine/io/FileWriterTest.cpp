@@ -72,9 +72,8 @@ TEST_F(FileWriterTest, TheNewestTextOfAPathWinsAndEveryCallerHearsOfIt) {
     const uint64_t before = writer().writesDone();
     int heard = 0;
     for (int i = 1; i <= 50; ++i) {
-        writer().write(path, std::to_string(i), [&heard](const FileWriter::Result& result) {
-            heard += result.ok;
-        });
+        writer().write(path, std::to_string(i),
+                       [&heard](const FileWriter::Result& result) { heard += result.ok; });
     }
     writer().finishAll();
     EXPECT_EQ(fileText(path), "50");

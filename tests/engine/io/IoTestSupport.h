@@ -14,7 +14,7 @@ namespace engine::test {
 
 // Collects the log lines written while it lives, and keeps stderr quiet meanwhile.
 class LogCapture final {
-  public:
+public:
     LogCapture() {
         Log::setStderrEnabled(false);
         id_ = Log::addSink([this](std::string_view line) { lines_.emplace_back(line); });
@@ -35,14 +35,14 @@ class LogCapture final {
         return all;
     }
 
-  private:
+private:
     int id_ = 0;
     std::vector<std::string> lines_;
 };
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder final {
-  public:
+public:
     TempFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "glimmer-io-XXXXXX").string();
@@ -66,7 +66,7 @@ class TempFolder final {
         return file.string();
     }
 
-  private:
+private:
     std::string path_;
 };
 

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 class KeyValueStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { store().reset(); }
     void TearDown() override { store().reset(); }
     static KeyValueStore& store() { return KeyValueStore::instance(); }

@@ -215,12 +215,7 @@ TEST(ValueDictTest, FromEntriesGivesWhatSettingEachEntryInTurnGives) {
     manyRepeating.push_back("frame 3");
     manyRepeating.push_back("frame 17");
     const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"b", "a", ""},
-        {"zebra", "apple", "zebra"},
-        {"", ""},
-        many,
-        manyRepeating,
+        {}, {"b", "a", ""}, {"zebra", "apple", "zebra"}, {"", ""}, many, manyRepeating,
     };
     for (const auto& keys : cases) {
         std::vector<ValueDict::Entry> entries;

@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/Stage.h"
-#include "engine/base/RefPtr.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/MoveBy.h"
 #include "engine/action/Sequence.h"
+#include "engine/base/RefPtr.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/Stage.h"
 #include "tests/support/StageFixture.h"
 
 namespace engine {
@@ -31,7 +31,8 @@ public:
     void draw(RenderQueue&, const Affine&) override { log_->push_back(label_); }
 
 private:
-    DrawnNode(std::string name, std::vector<std::string>* log) : label_(std::move(name)), log_(log) {}
+    DrawnNode(std::string name, std::vector<std::string>* log)
+        : label_(std::move(name)), log_(log) {}
     std::string label_;
     std::vector<std::string>* log_;
 };
@@ -95,9 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BoundingBoxTest,
     ::testing::Values(BoxCase{"plain, lower-left anchor", {0, 0}, 1, 1, 0, {100, 50, 40, 20}},
                       BoxCase{"centred", {0.5f, 0.5f}, 1, 1, 0, {80, 40, 40, 20}},
-                      BoxCase{"scaled about its centre", {0.5f, 0.5f}, 2, 0.5f, 0, {60, 45, 80, 10}},
+                      BoxCase{
+                          "scaled about its centre", {0.5f, 0.5f}, 2, 0.5f, 0, {60, 45, 80, 10}},
                       BoxCase{"quarter turn", {0.5f, 0.5f}, 1, 1, 90, {90, 30, 20, 40}},
-                      BoxCase{"eighth turn", {0.5f, 0.5f}, 1, 1, 45,
+                      BoxCase{"eighth turn",
+                              {0.5f, 0.5f},
+                              1,
+                              1,
+                              45,
                               {100 - 21.2132f, 50 - 21.2132f, 42.4264f, 42.4264f}},
                       BoxCase{"negative scale mirrors", {0, 0}, -1, 1, 0, {60, 50, 40, 20}}),
     [](const ::testing::TestParamInfo<BoxCase>& param) { return std::to_string(param.index); });
@@ -263,10 +269,10 @@ TEST_F(NodeTest, RemovingNodesInsideTheirOwnCallbacksIsSafe) {
     for (int i = 0; i < 3; ++i) {
         Node* node = Node::create();
         scene->addChild(node);
-        node->scheduleOnce([node, &calls](float) { ++calls, node->removeFromParent(); }, 0.1f, "bye");
-        node->runAction(Sequence::create({DelayTime::create(0.05f), CallFunc::create([scene] {
-                                              scene->removeAllChildren();
-                                          })}));
+        node->scheduleOnce([node, &calls](float) { ++calls, node->removeFromParent(); }, 0.1f,
+                           "bye");
+        node->runAction(Sequence::create(
+            {DelayTime::create(0.05f), CallFunc::create([scene] { scene->removeAllChildren(); })}));
     }
     harness->advance(0.5);
     EXPECT_EQ(scene->childCount(), 0u);

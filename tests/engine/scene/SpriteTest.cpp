@@ -179,14 +179,12 @@ const ChangeCase kChanges[] = {
          g.parent->setCascadeOpacityEnabled(true);
          g.parent->setOpacity(128);
      }},
-    {"moved to a parent that cascades its opacity",
-     moveSpriteElsewhere,
+    {"moved to a parent that cascades its opacity", moveSpriteElsewhere,
      [](Graph& g) {
          g.elsewhere->setCascadeOpacityEnabled(true);
          g.elsewhere->setOpacity(100);
      }},
-    {"moved out of a parent that cascades its opacity",
-     moveSpriteElsewhere,
+    {"moved out of a parent that cascades its opacity", moveSpriteElsewhere,
      [](Graph& g) {
          g.parent->setCascadeOpacityEnabled(true);
          g.parent->setOpacity(100);
@@ -197,8 +195,7 @@ const ChangeCase kChanges[] = {
     {"grandparent turned", [](Graph& g) { g.grand->setRotation(90); }},
     {"hidden", [](Graph& g) { g.sprite->setVisible(false); }},
     {"parent hidden", [](Graph& g) { g.parent->setVisible(false); }},
-    {"moved to another parent",
-     moveSpriteElsewhere},
+    {"moved to another parent", moveSpriteElsewhere},
     {"drawn later", [](Graph& g) { g.sprite->setLocalZOrder(1); }},
     {"the other sprite drawn first", [](Graph& g) { g.other->setLocalZOrder(-1); }},
     {"the sprite removed", [](Graph& g) { g.parent->removeChild(g.sprite); }},

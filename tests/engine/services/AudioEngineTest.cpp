@@ -178,15 +178,15 @@ TEST_F(AudioEngineTest, UnloadingAnEffectFreesItAndItsNextPlayLoadsItAgain) {
 }
 
 TEST_F(AudioEngineTest, SettingsOutOfRangeAreClampedBeforeTheyReachTheBackend) {
-    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
     const struct {
         double pitch, pan, gain;
         double playedPitch, playedPan, playedGain;
     } cases[] = {
         {1.0, 0.0, 1.0, 1.0, 0.0, 1.0},  {0.75, -0.5, 0.25, 0.75, -0.5, 0.25},
         {3.0, 2.0, 7.0, 2.0, 1.0, 1.0},  {0.1, -5.0, -1.0, 0.5, -1.0, 0.0},
-        {-1.0, 0.0, 0.0, 0.5, 0.0, 0.0}, {nan, nan, inf, 1.0, 0.0, 1.0},
+        {-1.0, 0.0, 0.0, 0.5, 0.0, 0.0}, {kNan, kNan, kInf, 1.0, 0.0, 1.0},
     };
     MockAudioBackend& backend = useMockBackend();
     for (const auto& c : cases) {

@@ -28,7 +28,8 @@ TEST_P(ScriptErrorTest, NamesTheLineAndItsText) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptErrorTest,
     ::testing::Values(BadLine{"wait 1\nfly 3 4\n", "demo.txt:2: unknown command 'fly': fly 3 4"},
-                      BadLine{"# comment\n\ntap 10\n", "demo.txt:3: wrong number of arguments: tap 10"},
+                      BadLine{"# comment\n\ntap 10\n",
+                              "demo.txt:3: wrong number of arguments: tap 10"},
                       BadLine{"tap ten 20", "demo.txt:1: 'ten' is not a number"},
                       BadLine{"wait nan", "'nan' is not a number"},
                       BadLine{"wait -1", "seconds must lie between"},
