@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/io/PackedFiles.h"
 #include "engine/io/XmlText.h"
 
 namespace engine {
@@ -19,6 +20,18 @@ namespace fs = std::filesystem;
 
 std::string errnoText() {
     return std::strerror(errno);
+}
+
+// The start of a search folder, and of the full paths found in it, that lies in the package.
+constexpr std::string_view kPackedPrefix = "packed:";
+
+bool isPacked(std::string_view path) {
+    return path.starts_with(kPackedPrefix);
+}
+
+std::string tooLargeProblem(uint64_t size, size_t maxBytes) {
+    return "too large (" + std::to_string(size) + " bytes, the limit is " +
+           std::to_string(maxBytes) + ")";
 }
 
 // Absolute, with symbolic links of the existing part resolved as the system would.
@@ -144,6 +157,16 @@ void FileUtils::mapSearchPath(std::string entry, std::string folder) {
     resolved_.clear();
 }
 
+void FileUtils::mapSearchPathToPackage(std::string entry, std::string folder,
+                                       const PackedFiles& packed) {
+    while (!folder.empty() && folder.back() == '/') {
+        folder.pop_back();
+    }
+    aliases_[std::move(entry)] = std::string(kPackedPrefix) + folder;
+    packed_ = &packed;
+    resolved_.clear();
+}
+
 std::vector<std::string> FileUtils::resolvedSearchFolders() const {
     if (!resolved_.empty()) {
         return resolved_;
@@ -154,6 +177,10 @@ std::vector<std::string> FileUtils::resolvedSearchFolders() const {
     }
     for (const std::string& entry : searchPaths_) {
         const auto alias = aliases_.find(entry);
+        if (alias != aliases_.end() && isPacked(alias->second)) {
+            resolved_.push_back(alias->second);
+            continue;
+        }
         resolved_.push_back(
             normalizedFolder(alias != aliases_.end() ? fs::path(alias->second) : base / entry));
     }
@@ -175,6 +202,14 @@ std::string FileUtils::locate(std::string_view name, std::string* problem, bool*
     }
     resolvedSearchFolders();
     for (const std::string& folder : resolved_) {
+        if (isPacked(folder)) {
+            // The package holds no links and no folders to stat; the name stays inside it.
+            std::string path = folder + "/" + fs::path(name).lexically_normal().string();
+            if (packed_ && packed_->sizeOf(path.substr(kPackedPrefix.size()))) {
+                return path;
+            }
+            continue;
+        }
         std::string path = (fs::path(folder) / name).lexically_normal().string();
         if (!isRegularFile(path)) {
             continue;
@@ -220,7 +255,7 @@ std::optional<std::string> FileUtils::readText(std::string_view name, std::strin
     if (path.empty()) {
         return std::nullopt;
     }
-    std::optional<std::string> text = readFileAtPath(path, kMaxFileBytes, error);
+    std::optional<std::string> text = readLocated(path, kMaxFileBytes, error);
     if (!text && error) {
         *error = std::string(name) + ": " + *error;
     }
@@ -234,15 +269,36 @@ PlistResult FileUtils::readPlist(std::string_view name, std::string* text) const
     if (path.empty()) {
         return {Value(), problem, missing};
     }
-    if (!text) {
+    if (!text && !isPacked(path)) {
         return PlistReader::readFile(path, name);
     }
-    std::optional<std::string> contents = readFileAtPath(path, PlistReader::kMaxBytes, &problem);
+    std::optional<std::string> contents = readLocated(path, PlistReader::kMaxBytes, &problem);
     if (!contents) {
         return {Value(), std::string(name) + ": " + problem};
     }
+    if (!text) {
+        return PlistReader::parse(std::string_view(*contents), name);
+    }
     *text = std::move(*contents);
     return PlistReader::parse(std::string_view(*text), name);
+}
+
+std::optional<std::string> FileUtils::readLocated(const std::string& path, size_t maxBytes,
+                                                  std::string* error) const {
+    if (!isPacked(path)) {
+        return readFileAtPath(path, maxBytes, error);
+    }
+    const std::string inPackage = path.substr(kPackedPrefix.size());
+    const std::optional<uint64_t> size = packed_ ? packed_->sizeOf(inPackage) : std::nullopt;
+    if (!size) {
+        setError(error, "cannot open (it is no longer in the package)");
+        return std::nullopt;
+    }
+    if (*size > maxBytes) {
+        setError(error, tooLargeProblem(*size, maxBytes));
+        return std::nullopt;
+    }
+    return packed_->read(inPackage, error);
 }
 
 std::optional<std::string> FileUtils::readFileAtPath(const std::string& path, size_t maxBytes,
@@ -261,8 +317,7 @@ std::optional<std::string> FileUtils::readFileAtPath(const std::string& path, si
     const auto size = static_cast<uint64_t>(info.st_size);
     if (size > maxBytes) {
         ::close(fd);
-        setError(error, "too large (" + std::to_string(size) + " bytes, the limit is " +
-                            std::to_string(maxBytes) + ")");
+        setError(error, tooLargeProblem(size, maxBytes));
         return std::nullopt;
     }
     std::string text(static_cast<size_t>(size), '\0');
@@ -373,6 +428,7 @@ void FileUtils::reset() {
     baseFolder_.clear();
     searchPaths_.clear();
     aliases_.clear();
+    packed_ = nullptr;
     resolved_.clear();
 }
 

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class PackedFiles;
+
 // Finds resource files by name along an ordered list of search folders, reads them, and
 // writes files atomically. Names come from data files, so a name that is absolute, holds a NUL
 // byte, climbs above its search folder with ".." or leads out of it through a symbolic link is
@@ -38,6 +40,10 @@ public:
     // Makes the search-path entry text `entry` (e.g. "../../Resources") stand for `folder`
     // instead of the base folder joined with entry.
     void mapSearchPath(std::string entry, std::string folder);
+    // Makes the search-path entry `entry` stand for `folder` inside `packed` (Android's APK
+    // assets): its files are looked up and read in place through `packed`, never on disk. Their
+    // full paths start with "packed:". `packed` must outlive its use here.
+    void mapSearchPathToPackage(std::string entry, std::string folder, const PackedFiles& packed);
 
     // The folders searched, in order, as normalized absolute paths.
     std::vector<std::string> resolvedSearchFolders() const;
@@ -84,10 +90,14 @@ private:
     // The full path, or empty; sets *problem for a refused or missing name, and *missing
     // for a name no search folder holds.
     std::string locate(std::string_view name, std::string* problem, bool* missing = nullptr) const;
+    // Reads a path that locate() returned, from the disk or from the package.
+    std::optional<std::string> readLocated(const std::string& path, size_t maxBytes,
+                                           std::string* error) const;
 
     std::string baseFolder_;
     std::vector<std::string> searchPaths_;
     std::map<std::string, std::string, std::less<>> aliases_;
+    const PackedFiles* packed_ = nullptr;
     // resolvedSearchFolders(), computed on first use after a change.
     mutable std::vector<std::string> resolved_;
 };
