@@ -108,12 +108,12 @@ void Harness::key(const KeyPress& press) {
 
 void Harness::enterBackground() {
     if (app_)
-        app_->applicationDidEnterBackground();
+        lifecycle_.enterBackground(*app_);
 }
 
 void Harness::enterForeground() {
     if (app_)
-        app_->applicationWillEnterForeground();
+        lifecycle_.enterForeground(*app_);
 }
 
 bool Harness::screenshot(const std::string& path, std::string* error) {

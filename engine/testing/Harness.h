@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/AppLifecycle.h"
 #include "engine/base/EventLog.h"
 #include "engine/base/Geometry.h"
 
@@ -62,7 +63,7 @@ public:
     // A key press, delivered like the platform's; runs one frame.
     void key(const KeyPress& press);
 
-    // The app is hidden / shown again (launch-handler hooks).
+    // The app is hidden / shown again, as the platform moves it (AppLifecycle).
     void enterBackground();
     void enterForeground();
 
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<HeadlessPlatform> platform_;
     EventLog events_;
     Application* app_ = nullptr;
+    AppLifecycle lifecycle_;
     int logSink_ = 0;
 };
 

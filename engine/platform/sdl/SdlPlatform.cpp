@@ -187,21 +187,24 @@ void SdlPlatform::handleEvents(Application& app) {
             case SDL_QUIT:
                 quit_ = true;
                 break;
+            // Android's pause and resume (SDL blocks this thread between the two).
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                lifecycle_.enterBackground(app);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                lifecycle_.enterForeground(app);
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                     e.window.event == SDL_WINDOWEVENT_HIDDEN) {
-                    if (!background_) {
-                        background_ = true;
-                        app.applicationDidEnterBackground();
-                    }
+                    lifecycle_.enterBackground(app);
                 } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
                            e.window.event == SDL_WINDOWEVENT_SHOWN ||
                            e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                    if (background_ && !(SDL_GetWindowFlags(window_->handle()) &
-                                         (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) {
-                        background_ = false;
-                        app.applicationWillEnterForeground();
-                    }
+                    if (!(SDL_GetWindowFlags(window_->handle()) &
+                          (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)))
+                        lifecycle_.enterForeground(app);
                 }
                 break;
             case SDL_KEYDOWN:

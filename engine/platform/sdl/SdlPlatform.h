@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/AppLifecycle.h"
 #include "engine/platform/Platform.h"
 
 namespace engine {
@@ -45,7 +46,7 @@ private:
     bool initialised_ = false;
     bool audioStarted_ = false;
     bool quit_ = false;
-    bool background_ = false;
+    AppLifecycle lifecycle_;
     bool pressed_ = false;
     long long finger_ = -1;
 };
