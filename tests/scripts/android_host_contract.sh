@@ -46,6 +46,8 @@ EOF
 stub android/content/Context.java <<'EOF'
 package android.content;
 public class Context {
+    public static final String AUDIO_SERVICE = "audio";
+    public Object getSystemService(String name) { return null; }
     public java.io.File getFilesDir() { return null; }
     public android.content.res.AssetManager getAssets() { return null; }
     public android.content.pm.PackageManager getPackageManager() { return null; }
@@ -99,9 +101,56 @@ stub android/app/Activity.java <<'EOF'
 package android.app;
 public class Activity extends android.content.Context {
     protected void onCreate(android.os.Bundle savedInstanceState) {}
+    protected void onResume() {}
+    protected void onPause() {}
     protected void onDestroy() {}
     public final void runOnUiThread(Runnable action) {}
     public boolean isFinishing() { return false; }
+}
+EOF
+stub android/os/Build.java <<'EOF'
+package android.os;
+public class Build {
+    public static class VERSION { public static final int SDK_INT = 0; }
+}
+EOF
+stub android/media/AudioAttributes.java <<'EOF'
+package android.media;
+public final class AudioAttributes {
+    public static final int USAGE_GAME = 14;
+    public static final int CONTENT_TYPE_MUSIC = 2;
+    public static class Builder {
+        public Builder setUsage(int usage) { return this; }
+        public Builder setContentType(int contentType) { return this; }
+        public AudioAttributes build() { return null; }
+    }
+}
+EOF
+stub android/media/AudioFocusRequest.java <<'EOF'
+package android.media;
+public final class AudioFocusRequest {
+    public static final class Builder {
+        public Builder(int focusGain) {}
+        public Builder setAudioAttributes(AudioAttributes attributes) { return this; }
+        public Builder setOnAudioFocusChangeListener(AudioManager.OnAudioFocusChangeListener listener) { return this; }
+        public AudioFocusRequest build() { return null; }
+    }
+}
+EOF
+stub android/media/AudioManager.java <<'EOF'
+package android.media;
+public class AudioManager {
+    public static final int AUDIOFOCUS_GAIN = 1;
+    public static final int AUDIOFOCUS_LOSS = -1;
+    public static final int AUDIOFOCUS_REQUEST_GRANTED = 1;
+    public static final int STREAM_MUSIC = 3;
+    public interface OnAudioFocusChangeListener { void onAudioFocusChange(int focusChange); }
+    public int requestAudioFocus(AudioFocusRequest request) { return 0; }
+    public int abandonAudioFocusRequest(AudioFocusRequest request) { return 0; }
+    @Deprecated
+    public int requestAudioFocus(OnAudioFocusChangeListener l, int streamType, int durationHint) { return 0; }
+    @Deprecated
+    public int abandonAudioFocus(OnAudioFocusChangeListener l) { return 0; }
 }
 EOF
 stub org/libsdl/app/SDLActivity.java <<'EOF'

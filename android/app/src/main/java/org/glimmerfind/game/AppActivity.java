@@ -10,8 +10,8 @@ import java.lang.ref.WeakReference;
 /**
  * The app's one activity. SDL's glue (SDLActivity) hosts the engine: it loads the native
  * libraries and calls the game's start-up hook, SDL_main in libmain.so, on the game's own
- * thread. Before that this activity unpacks the game's resources and sets up the analytics
- * logger.
+ * thread, which reads the game's resources in place from the APK's assets. Before that this
+ * activity starts the analytics logger; while it is in front it holds the audio focus.
  *
  * <p>The game asks the activity for an advertisement pop-up and for the three share targets
  * through JNI, by name: the static methods without arguments or result below. They are called
@@ -22,6 +22,8 @@ public class AppActivity extends SDLActivity {
 
     /** The running activity, for the static host methods; cleared when it is destroyed. */
     private static volatile WeakReference<AppActivity> running = new WeakReference<>(null);
+
+    private AudioFocus audioFocus;
 
     private volatile AdSlot adSlot =
             activity -> Log.i(TAG, "Advertisement requested; no advertisement SDK is set up");
@@ -45,11 +47,24 @@ public class AppActivity extends SDLActivity {
 
     @Override
     protected void onCreate(Bundle savedInstanceState) {
-        // Both before SDL's onCreate: the game's thread starts after it and reads the files.
-        ResourceUnpacker.unpack(this);
+        // Before SDL's onCreate, which starts the game's thread.
         GameAnalytics.start(this);
+        OldResourceCleanup.start(this);
+        audioFocus = new AudioFocus(this);
         running = new WeakReference<>(this);
         super.onCreate(savedInstanceState);
+    }
+
+    @Override
+    protected void onResume() {
+        super.onResume();
+        audioFocus.request();
+    }
+
+    @Override
+    protected void onPause() {
+        audioFocus.abandon();
+        super.onPause();
     }
 
     @Override
