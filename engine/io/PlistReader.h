@@ -23,6 +23,8 @@ struct PlistResult {
 // Reads Apple XML property lists (the element set of Apple's PropertyList-1.0 DTD) into Values.
 // Never throws and never crashes: anything that is not a well-formed property list, including
 // nesting deeper than kMaxDepth and input larger than kMaxBytes, gives an error.
+// QuickPlistReader reads the usual shape in one pass; whatever it gives up on, FullPlistReader
+// reads, and its tree or error is the answer.
 class PlistReader final {
 public:
     // The deepest nesting of <dict> and <array> accepted; the root container counts as 1.

@@ -2,6 +2,7 @@
 
 #include "engine/base/Utf8.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -158,6 +159,20 @@ std::string XmlText::quoted(std::string_view text) {
     }
     result += shown < text.size() ? "'..." : "'";
     return result;
+}
+
+bool XmlText::isBlank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), isSpace);
+}
+
+std::string_view XmlText::trimmed(std::string_view text) {
+    while (!text.empty() && isSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
 }
 
 }  // namespace engine

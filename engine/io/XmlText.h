@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,20 @@ namespace engine {
 // The text rules of XML 1.0 shared by the property-list reader and writer.
 class XmlText final {
 public:
+    // True for the four characters XML counts as white space: blank, tab, line feed, return.
+    static constexpr bool isSpace(char c) {
+        constexpr uint64_t kSpaces =
+            (1ULL << ' ') | (1ULL << '\t') | (1ULL << '\n') | (1ULL << '\r');
+        const auto byte = static_cast<uint8_t>(c);
+        return byte <= ' ' && ((kSpaces >> byte) & 1) != 0;
+    }
+
+    // True when text is only XML white space (or empty).
+    static bool isBlank(std::string_view text);
+
+    // text without the XML white space at either end.
+    static std::string_view trimmed(std::string_view text);
+
     // Appends raw element text to out with the five predefined entities (&amp; &lt; &gt;
     // &quot; &apos;) and numeric character references decoded. On an unknown or malformed
     // reference returns false and sets problem.
