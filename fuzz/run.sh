@@ -65,6 +65,10 @@ seed() {
         fuzz_picture)
             find "${roots[@]}" -type f \( -name '*.png' -o -name '*.jpg' \) -print0 |
                 xargs -0 -I{} cp --backup=numbered {} "$seeds/" ;;
+        fuzz_particle_effect)
+            find "${roots[@]}" -type f -name '*.plist' -print0 |
+                xargs -0 grep -lZ '<key>maxParticles</key>' |
+                xargs -0 -I{} cp --backup=numbered {} "$seeds/" ;;
         *)
             find "${roots[@]}" -type f -name '*.plist' -print0 |
                 xargs -0 -I{} cp --backup=numbered {} "$seeds/" ;;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/render/RenderDevice.h"
@@ -20,6 +21,18 @@ struct EmitterConfig {
     static constexpr float kForever = -1;
     // A finish size of kSameAsStart keeps each particle's start size.
     static constexpr float kSameAsStart = -1;
+
+    // The limits of what a list may ask for; a value beyond one is brought to it.
+    static constexpr int kMaxParticles = 2000;          // live particles of one emitter
+    static constexpr float kMaxEmissionRate = 1000000;  // particles per second
+    static constexpr float kMaxDuration = 3600;         // seconds (a negative one: for ever)
+    static constexpr float kMaxLifespan = 60;           // seconds
+    static constexpr float kMaxParticleSize = 512;      // design units
+    static constexpr float kMaxDistance = 16384;        // design units, and per second (²)
+    static constexpr float kMaxDegrees = 3600;          // angles, and degrees per second
+    // What the particles of one emitter may cover at once: maxParticles times the square of
+    // the largest size (2000 particles of 64 units, or 32 of 512).
+    static constexpr float kMaxParticleArea = 2000.0f * 64 * 64;  // square design units
 
     struct Color {
         float r = 1, g = 1, b = 1, a = 1;
@@ -60,8 +73,16 @@ struct EmitterConfig {
     // Reads the emitter keys of a property-list dictionary; missing keys keep
     // the defaults above. Without an emissionRate key the rate is
     // maxParticles / lifespan. GL blend factors ONE/ONE or SRC_ALPHA/ONE mean
-    // additive blending.
-    static EmitterConfig fromDictionary(const Value& dictionary);
+    // additive blending. A value beyond its limit is brought to the nearer
+    // end; one that is not a number (NaN, a string) or names no known choice
+    // keeps the default: each such key adds a line to `problems`, when given.
+    // Counts, rates, lifespans, sizes and colour channels are at least 0 (a
+    // negative duration is for ever, a finish size of -1 kSameAsStart), the
+    // variances and the rest lie within plus or minus their limit; colour
+    // channels within 0 and 1, their variances within -1 and 1. A list whose
+    // particles would cover more than kMaxParticleArea gets fewer of them.
+    static EmitterConfig fromDictionary(const Value& dictionary,
+                                        std::vector<std::string>* problems = nullptr);
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
@@ -61,7 +63,11 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
                     plistFile.c_str());
         return false;
     }
-    const EmitterConfig config = EmitterConfig::fromDictionary(list.value);
+    std::vector<std::string> problems;
+    const EmitterConfig config = EmitterConfig::fromDictionary(list.value, &problems);
+    for (const std::string& problem : problems) {
+        Log::writef("Particle effect \"%s\": %s", plistFile.c_str(), problem.c_str());
+    }
     config_ = config;  // findTexture() reads the texture name from it
     Texture* texture = findTexture(plistFile);
     initWithConfig(config, texture);
@@ -75,7 +81,6 @@ bool ParticleSystem::initWithConfig(const EmitterConfig& config, Texture* textur
     config_ = config;
     texture_ = texture;
     particles_.clear();
-    particles_.reserve(static_cast<size_t>(config_.maxParticles));
     setPosition(config_.sourcePosition);
     resetSystem();
     return true;
@@ -233,6 +238,10 @@ void ParticleSystem::update(float dt) {
         }
     }
     std::erase_if(particles_, [](const Particle& p) { return p.timeToLive <= 0; });
+    if (!active_ && particles_.empty()) {
+        // A finished system stays in the scene: it keeps no room for particles.
+        particles_.shrink_to_fit();
+    }
 
     if (autoRemove_ && !active_ && particles_.empty() && parent()) {
         removeFromParent();

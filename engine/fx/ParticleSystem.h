@@ -26,7 +26,8 @@ public:
     // From a particle property list (its texture file is looked up next to the
     // list first, then along the search path). Never null: a list or picture
     // that cannot be loaded gives one log line naming it and a system that
-    // draws nothing.
+    // draws nothing. A value past its limit (EmitterConfig) gives a log line
+    // naming the list and the key, and the system runs within the limit.
     static ParticleSystem* create(const std::string& plistFile);
     // From an emitter and its particle picture (null: draws nothing).
     static ParticleSystem* createWithConfig(const EmitterConfig& config, Texture* texture);

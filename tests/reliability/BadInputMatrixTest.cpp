@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
 #include "engine/io/PlistWriter.h"
@@ -25,6 +28,7 @@
 #include "engine/render/Image.h"
 #include "engine/Stage.h"
 #include "GameManager.h"
+#include "GameScene.h"
 #include "LevelSelectionScene.h"
 #include "MainMenuScene.h"
 #include "tests/engine/io/IoTestSupport.h"
@@ -265,6 +269,22 @@ void useBackground(const Resources& r, const std::string& picture) {
     editFirstLevel(r, "LevelBackgroundName", background(r), "<string>" + picture + "</string>");
 }
 
+const char* const kParticleFile = "starteffect.plist";
+
+// The particle effect with the value of `key` replaced by `element`.
+void setParticleValue(const Resources& r, const std::string& key, const std::string& element) {
+    std::string text = r.read(kParticleFile);
+    const std::string mark = "<key>" + key + "</key>";
+    const size_t at = text.find(mark);
+    ASSERT_NE(at, std::string::npos) << kParticleFile << " has no " << key;
+    const size_t from = text.find('<', at + mark.size());
+    const size_t to = text.find('\n', from);
+    r.write(kParticleFile, text.replace(from, to - from, element));
+}
+std::string particleEffect() {
+    return "Particle effect \"" + std::string(kParticleFile) + "\": ";
+}
+
 const BadInput kCases[] = {
     // Every kind of resource missing.
     {"PictureMissing", [](const Resources& r) { r.remove(background(r)); },
@@ -480,6 +500,61 @@ const BadInput kCases[] = {
      },
      Proof::PlaysAndFinds},
 
+    // Hostile values in the particle effect shown at every find: brought to their limit, or
+    // the key's default, with a line naming the file and the key.
+    {"ParticleSizeHuge",
+     [](const Resources& r) { setParticleValue(r, "startParticleSize", "<real>1e7</real>"); },
+     [](const Resources&) {
+         return Parts{particleEffect() + "startParticleSize 1e+07 is outside 0 to 512"};
+     },
+     Proof::PlaysAndFinds},
+    {"ParticleSizeVarianceHuge",
+     [](const Resources& r) {
+         setParticleValue(r, "finishParticleSizeVariance", "<real>1e7</real>");
+     },
+     [](const Resources&) {
+         return Parts{particleEffect() + "finishParticleSizeVariance 1e+07 is outside -512 to 512"};
+     },
+     Proof::PlaysAndFinds},
+    {"ParticleCountBeyondMemory",
+     [](const Resources& r) {
+         setParticleValue(r, "maxParticles", "<integer>2000000000</integer>");
+     },
+     [](const Resources&) {
+         return Parts{particleEffect() + "maxParticles 2000000000 is outside 0 to 2000"};
+     },
+     Proof::PlaysAndFinds},
+    {"ParticleCountBeyondTheIntegers",
+     [](const Resources& r) { setParticleValue(r, "maxParticles", "<real>1e300</real>"); },
+     [](const Resources&) {
+         return Parts{particleEffect() + "maxParticles 1e+300 is outside 0 to 2000"};
+     },
+     Proof::PlaysAndFinds},
+    {"ParticleSpeedInfinite",
+     [](const Resources& r) { setParticleValue(r, "speed", "<real>-inf</real>"); },
+     [](const Resources&) {
+         return Parts{particleEffect() + "speed -inf is outside -16384 to 16384"};
+     },
+     Proof::PlaysAndFinds},
+    {"ParticleGravityNotANumber",
+     [](const Resources& r) { setParticleValue(r, "gravityy", "<real>nan</real>"); },
+     [](const Resources&) {
+         return Parts{particleEffect() + "gravityy is not a number (nan); 0 is used"};
+     },
+     Proof::PlaysAndFinds},
+    {"ParticleLifespanWrongType",
+     [](const Resources& r) { setParticleValue(r, "particleLifespan", "<string>long</string>"); },
+     [](const Resources&) {
+         return Parts{particleEffect() + "particleLifespan is not a number; 1 is used"};
+     },
+     Proof::PlaysAndFinds},
+    {"ParticleFileNotAList",
+     [](const Resources& r) { r.write(kParticleFile, "sparkle { count: 36 }\n"); },
+     [](const Resources&) {
+         return Parts{"Cannot load particle effect: starteffect.plist:1: unexpected text"};
+     },
+     Proof::PlaysAndFinds},
+
     // Names that would leave the resource root: absolute, climbing out, through a link.
     {"NameAbsolute", [](const Resources& r) { useBackground(r, r.path(background(r))); },
      [](const Resources& r) {
@@ -530,5 +605,73 @@ TEST_F(SpecialNamesTest, NamesWithXmlSpecialCharactersReadBackAsMeant) {
     EXPECT_EQ(GameManager::instance()->selectedLevel.backgroundName, picture);
     EXPECT_FALSE(logged({"Cannot load picture"})) << allLogLines();
 }
+
+// An effect asking for more particles than a frame can draw is bounded from its first frame:
+// every find's effect holds at most 2000 particles, which at their largest cover at most
+// 8,192,000 square design units, and the play goes on.
+struct ParticleLoad {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> values;  // key, value element
+    std::string message;
+};
+
+void PrintTo(const ParticleLoad& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ParticleLoadTest : public DamagedResourcesFixture,
+                         public ::testing::WithParamInterface<ParticleLoad> {
+protected:
+    std::vector<engine::ParticleSystem*> effects() const {
+        std::vector<engine::ParticleSystem*> found;
+        for (engine::Node* child : playLayer()->childByTag(GameScene::kEffectsTag)->children()) {
+            if (auto* effect = dynamic_cast<engine::ParticleSystem*>(child))
+                found.push_back(effect);
+        }
+        return found;
+    }
+};
+
+TEST_P(ParticleLoadTest, EachFindsEffectStaysWithinWhatAFrameCanDraw) {
+    const ParticleLoad& c = GetParam();
+    for (const auto& [key, element] : c.values) {
+        setParticleValue(*resources, key, element);
+        if (HasFatalFailure())
+            return;
+    }
+    startPlay(0, 0, 1);
+    GameManager* gm = GameManager::instance();
+    run("wait 1.5");
+    const int before = gm->TotalItemsRemaining();
+    run("find 0");
+    ASSERT_EQ(effects().size(), 1u) << "the find shows an effect";
+    engine::ParticleSystem* effect = effects().front();
+    const engine::EmitterConfig& config = effect->config();
+    const float largest = std::max(config.startSize + std::abs(config.startSizeVariance),
+                                   config.finishSize + std::abs(config.finishSizeVariance));
+    for (int frame = 0; frame < 12; ++frame) {
+        harness->runFrame();
+        ASSERT_LE(effect->particleCount(), 2000u) << "after frame " << frame;
+        ASSERT_LE(static_cast<float>(effect->particleCount()) * largest * largest, 8192000.0f)
+            << effect->particleCount() << " particles of up to " << largest
+            << " units, after frame " << frame;
+    }
+    EXPECT_GT(effect->particleCount(), 0u) << "the effect still shows";
+    run("wait 1.0");
+    EXPECT_EQ(gm->TotalItemsRemaining(), before - 1) << "an item is found";
+    EXPECT_NE(playLayer(), nullptr) << "the level still plays";
+    EXPECT_TRUE(logged({particleEffect() + c.message})) << allLogLines().substr(0, 20000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Particles, ParticleLoadTest,
+    ::testing::Values(ParticleLoad{"TenMillionParticles",
+                                   {{"maxParticles", "<integer>10000000</integer>"}},
+                                   "maxParticles 10000000 is outside 0 to 2000; 2000 is used"},
+                      ParticleLoad{"TwoThousandScreenSizedParticles",
+                                   {{"maxParticles", "<integer>2000</integer>"},
+                                    {"startParticleSize", "<real>500</real>"}},
+                                   "maxParticles 2000 of up to 514 units would cover"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,132 @@ TEST_F(ParticleSystemTest, ReadsTheEmitterKeys) {
     for (const KeyCase& k : cases) {
         EXPECT_TRUE(k.holds(EmitterConfig::fromDictionary(dictionary(k.entries)))) << k.name;
     }
+}
+
+struct LimitCase {
+    const char* name;
+    std::vector<std::pair<std::string, Value>> entries;
+    bool (*holds)(const EmitterConfig&);
+    std::string problem;  // the one line the reading notes, or none
+};
+
+TEST_F(ParticleSystemTest, ValuesBeyondTheirLimitsAreBroughtToThemAndNamed) {
+    constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const std::vector<LimitCase> cases = {
+        {"a count beyond the int range",
+         {{"maxParticles", int64_t{2000000000}}},
+         [](const EmitterConfig& c) { return c.maxParticles == EmitterConfig::kMaxParticles; },
+         "maxParticles 2000000000 is outside 0 to 2000; 2000 is used"},
+        {"a count beyond the 64-bit range",
+         {{"maxParticles", 1e300}},
+         [](const EmitterConfig& c) { return c.maxParticles == EmitterConfig::kMaxParticles; },
+         "maxParticles 1e+300 is outside 0 to 2000; 2000 is used"},
+        {"a negative count",
+         {{"maxParticles", -5}},
+         [](const EmitterConfig& c) { return c.maxParticles == 0; },
+         "maxParticles -5 is outside 0 to 2000; 0 is used"},
+        {"a count that is not a number",
+         {{"maxParticles", kNan}},
+         [](const EmitterConfig& c) { return c.maxParticles == 0; },
+         "maxParticles is not a number (nan); 0 is used"},
+        {"a count written as a word",
+         {{"maxParticles", "many"}},
+         [](const EmitterConfig& c) { return c.maxParticles == 0; },
+         "maxParticles is not a number; 0 is used"},
+        {"a huge start size",
+         {{"startParticleSize", 1e7}},
+         [](const EmitterConfig& c) { return c.startSize == EmitterConfig::kMaxParticleSize; },
+         "startParticleSize 1e+07 is outside 0 to 512; 512 is used"},
+        {"a huge negative size variance",
+         {{"finishParticleSizeVariance", -1e9}},
+         [](const EmitterConfig& c) { return c.finishSizeVariance == -512; },
+         "finishParticleSizeVariance -1e+09 is outside -512 to 512; -512 is used"},
+        {"an infinite speed",
+         {{"speed", kInf}},
+         [](const EmitterConfig& c) { return c.speed == EmitterConfig::kMaxDistance; },
+         "speed inf is outside -16384 to 16384; 16384 is used"},
+        {"gravity that is not a number",
+         {{"gravityy", kNan}},
+         [](const EmitterConfig& c) { return c.gravity.y == 0; },
+         "gravityy is not a number (nan); 0 is used"},
+        {"an endless lifespan",
+         {{"particleLifespan", kInf}},
+         [](const EmitterConfig& c) { return c.lifespan == EmitterConfig::kMaxLifespan; },
+         "particleLifespan inf is outside 0 to 60; 60 is used"},
+        {"an endless but positive duration",
+         {{"duration", 1e30}},
+         [](const EmitterConfig& c) { return c.duration == EmitterConfig::kMaxDuration; },
+         "duration 1e+30 is outside -inf to 3600; 3600 is used"},
+        {"a colour channel past 1",
+         {{"startColorRed", 2.5}},
+         [](const EmitterConfig& c) { return c.startColor.r == 1; },
+         "startColorRed 2.5 is outside 0 to 1; 1 is used"},
+        {"an unknown emitter type",
+         {{"emitterType", 7}},
+         [](const EmitterConfig& c) { return c.mode == EmitterConfig::Mode::Gravity; },
+         "emitterType 7 is not one of 0 to 1; 0 is used"},
+        {"a position type that is not a whole number",
+         {{"positionType", 1.5}},
+         [](const EmitterConfig& c) { return c.positionType == EmitterConfig::PositionType::Free; },
+         "positionType 1.5 is not one of 0 to 2; 0 is used"},
+        {"many large particles are fewer",
+         {{"maxParticles", 2000},
+          {"startParticleSize", 500.0},
+          {"startParticleSizeVariance", 12.0}},
+         [](const EmitterConfig& c) { return c.maxParticles == 31 && c.startSize == 500; },
+         "maxParticles 2000 of up to 512 units would cover 524288000 square units, more than "
+         "the limit of 8192000; 31 are used"},
+        {"fewer particles keep the rate of the list",
+         {{"maxParticles", 2000}, {"finishParticleSize", 512.0}, {"emissionRate", 10.0}},
+         [](const EmitterConfig& c) { return c.maxParticles == 31 && c.emissionRate == 10; },
+         "maxParticles 2000 of up to 512 units would cover 524288000 square units, more than "
+         "the limit of 8192000; 31 are used"},
+        {"the limits themselves",
+         {{"maxParticles", 2000},
+          {"startParticleSize", 64.0},
+          {"finishParticleSize", -1.0},
+          {"particleLifespan", 60.0},
+          {"duration", 3600.0},
+          {"speed", -16384.0},
+          {"rotatePerSecond", 3600.0}},
+         [](const EmitterConfig& c) {
+             return c.maxParticles == 2000 && c.startSize == 64 &&
+                    c.finishSize == EmitterConfig::kSameAsStart && c.lifespan == 60 &&
+                    c.duration == 3600 && c.speed == -16384 && c.rotatePerSecond == 3600;
+         },
+         ""},
+        {"any negative duration is for ever",
+         {{"duration", -kInf}},
+         [](const EmitterConfig& c) { return c.duration == EmitterConfig::kForever; },
+         ""},
+    };
+    for (const LimitCase& k : cases) {
+        std::vector<std::string> problems;
+        const EmitterConfig config =
+            EmitterConfig::fromDictionary(dictionary(k.entries), &problems);
+        EXPECT_TRUE(k.holds(config)) << k.name;
+        const std::vector<std::string> expected =
+            k.problem.empty() ? std::vector<std::string>() : std::vector<std::string>{k.problem};
+        EXPECT_EQ(problems, expected) << k.name;
+    }
+}
+
+TEST_F(ParticleSystemTest, ALimitedListNamesItsFileAndKeyInTheLog) {
+    const std::string folder = std::filesystem::absolute("fx-fixtures").string();
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(FileUtils::writeFileAtomically(
+        folder + "/huge.plist",
+        std::string_view("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                         "<key>maxParticles</key><integer>10000000</integer>"
+                         "<key>startParticleSize</key><real>8</real>"
+                         "<key>textureFileName</key><string>starteffect.png</string>"
+                         "</dict></plist>")));
+    FileUtils::instance().setSearchPaths({std::string(GLIMMER_SOURCE_DIR) + "/Resources", folder});
+    ParticleSystem* system = ParticleSystem::create("huge.plist");
+    EXPECT_EQ(system->config().maxParticles, EmitterConfig::kMaxParticles);
+    EXPECT_EQ(logLines(), std::vector<std::string>{"Particle effect \"huge.plist\": maxParticles "
+                                                   "10000000 is outside 0 to 2000; 2000 is used"});
 }
 
 TEST_F(ParticleSystemTest, SameSeedGivesTheSameParticles) {
