@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/PictureBudget.h"
 #include "engine/scene/Sprite.h"
@@ -22,7 +21,7 @@
 #include "LevelIconLayer.h"
 #include "tests/engine/io/IoTestSupport.h"
 #include "tests/support/BlankPng.h"
-#include "tests/support/PlayFixture.h"
+#include "tests/support/ResourceCopyFixture.h"
 
 namespace {
 
@@ -35,38 +34,30 @@ const Vec2 kKitchen(198, 430);      // the level selection's first place
 const Vec2 kFirstChoice(323, 299);  // easy, then picture
 const int kLevelsShown = 9;         // the first category's levels, all on the level selection
 
-// The real game booted on a copy of the shipped resources (hard links), some of whose pictures
-// a case replaces.
-class PictureBudgetTest : public testsupport::PlayFixture {
+// The real game booted on a copy of the shipped resources, some of whose pictures a case
+// replaces.
+class PictureBudgetTest : public testsupport::ResourceCopyFixture {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(folder.path().empty());
-        root = folder / "resources";
-        copyTree(resourceFolder(), root);
-        PlayFixture::SetUp();
-        engine::FileUtils::instance().mapSearchPath(AppDelegate::kResourceSearchPath,
-                                                    root.string());
-    }
-
     // Replaces a picture of the copy with a blank square one (the link to the shipped file
     // goes first: the shipped picture stays as it is). The pictures of one size are links to
     // one file.
     void replace(const std::string& name, uint32_t side) {
         const fs::path blank = folder / ("blank-" + std::to_string(side) + ".png");
-        if (!fs::exists(blank))
+        if (!fs::exists(blank)) {
             ASSERT_TRUE(testsupport::writeBlankPng(blank.string(), side, side));
-        fs::remove(root / name);
-        fs::create_hard_link(blank, root / name);
+        }
+        fs::remove(fs::path(root) / name);
+        fs::create_hard_link(blank, fs::path(root) / name);
     }
     // Every level's icon, in every category.
     void replaceEveryIcon(uint32_t side) {
-        for (const auto& level : fs::directory_iterator(root / "levels"))
+        for (const auto& level : fs::directory_iterator(fs::path(root) / "levels"))
             replace("levels/" + level.path().filename().string() + "/icon.png", side);
     }
     // The kitchen's background and its list sheet's picture (without the find sheet's, the
     // level would have nothing to find).
     void replaceTheKitchensPictures(uint32_t side) {
-        const fs::path catalogue = root / "LevelListFile.plist";
+        const fs::path catalogue = fs::path(root) / "LevelListFile.plist";
         std::string text = engine::test::readWholeFile(catalogue.string());
         const std::string from = "levels/kitchen/background.jpg";
         const size_t at = text.find(from);
@@ -148,9 +139,6 @@ protected:
         }
         return lines;
     }
-
-    engine::test::TempFolder folder;
-    fs::path root;
 };
 
 const char* const kPastOnePicture =
