@@ -44,7 +44,8 @@ public:
 
     virtual std::unique_ptr<DeviceTexture> createTexture(const Image& image) = 0;
     // Decodes a PNG or JPEG picture of at most PictureHeader::kMaxSide pixels a side; null
-    // with `error` set on failure (another format, a larger picture, damaged data).
+    // with `error` set on failure (another format, a larger picture or one larger than the
+    // device's textures may be, damaged data).
     virtual std::unique_ptr<DeviceTexture> decodeTexture(std::span<const uint8_t> bytes,
                                                          std::string* error) = 0;
     virtual std::unique_ptr<RenderTarget> createRenderTarget(int width, int height) = 0;

@@ -1,9 +1,11 @@
 #include "engine/scene/TextureCache.h"
 
+#include <optional>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/PictureHeader.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/scene/Texture.h"
 #include "engine/Stage.h"
@@ -45,15 +47,22 @@ Texture* TextureCache::addImage(const std::string& fileName) {
         Log::writef("Cannot load picture: %s", error.c_str());
         return nullptr;
     }
+    // Held to the budget from its header, before anything is spent on its pixels; a picture
+    // whose header cannot be read is left to the device, which says what is wrong with it.
+    const std::optional<PictureHeader> header = PictureHeader::read(*bytes);
+    if (header) {
+        const std::string refusal = budget_.refusal(header->width, header->height, heldBytes_);
+        if (!refusal.empty()) {
+            Log::writef("Cannot load picture \"%s\": %s", fileName.c_str(), refusal.c_str());
+            return nullptr;
+        }
+    }
     auto deviceTexture = device->decodeTexture(*bytes, &error);
     if (!deviceTexture) {
         Log::writef("Cannot load picture \"%s\": %s", fileName.c_str(), error.c_str());
         return nullptr;
     }
-    Texture* texture = Texture::create(std::move(deviceTexture), path);
-    texture->retain();
-    textures_[path] = texture;
-    return texture;
+    return keep(path, Texture::create(std::move(deviceTexture), path));
 }
 
 Texture* TextureCache::addImage(const Image& image, const std::string& key) {
@@ -62,12 +71,21 @@ Texture* TextureCache::addImage(const Image& image, const std::string& key) {
     RenderDevice* device = currentDevice();
     if (!device || image.empty())
         return nullptr;
-    Texture* texture = Texture::create(device->createTexture(image), key);
+    return keep(key, Texture::create(device->createTexture(image), key));
+}
+
+Texture* TextureCache::keep(const std::string& key, Texture* texture) {
     if (!texture)
         return nullptr;
     texture->retain();
     textures_[key] = texture;
+    heldBytes_ += PictureBudget::bytesOf(texture->pixelsWide(), texture->pixelsHigh());
     return texture;
+}
+
+void TextureCache::drop(Texture* texture) {
+    heldBytes_ -= PictureBudget::bytesOf(texture->pixelsWide(), texture->pixelsHigh());
+    texture->release();
 }
 
 Texture* TextureCache::textureForKey(const std::string& key) const {
@@ -97,7 +115,7 @@ Texture* TextureCache::placeholder() {
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->referenceCount() == 1) {
-            it->second->release();
+            drop(it->second);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -107,7 +125,7 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAll() {
     for (auto& [key, texture] : textures_)
-        texture->release();
+        drop(texture);
     textures_.clear();
 }
 

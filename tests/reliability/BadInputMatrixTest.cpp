@@ -32,7 +32,9 @@
 #include "LevelSelectionScene.h"
 #include "MainMenuScene.h"
 #include "tests/engine/io/IoTestSupport.h"
+#include "tests/support/BlankPng.h"
 #include "tests/support/PlayFixture.h"
+#include "tests/support/ResourceCopyFixture.h"
 
 namespace {
 
@@ -160,14 +162,12 @@ const std::string kPlistStart =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
 
 // The real game booted on a copy of the shipped resources.
-class DamagedResourcesFixture : public testsupport::PlayFixture {
+class DamagedResourcesFixture : public testsupport::ResourceCopyFixture {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(folder.path().empty());
-        root = folder / "resources";
-        copyTree(resourceFolder(), root);
-        PlayFixture::SetUp();
-        files().mapSearchPath(AppDelegate::kResourceSearchPath, root);
+        ResourceCopyFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         GameManager* gm = GameManager::instance();
         gm->LoadCategoryListFromFile();
         ASSERT_FALSE(gm->categories.empty());
@@ -221,8 +221,6 @@ protected:
         }
     }
 
-    engine::test::TempFolder folder;
-    std::string root;
     std::unique_ptr<Resources> resources;
 };
 
@@ -586,7 +584,42 @@ const BadInput kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Matrix, BadInputTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Pictures within the side limit whose pixels would pass the budget of one decoded picture:
+// valid pictures, under 1 MB on disk, refused from their headers.
+const char* const kPastThePixelBudget =
+    "the picture is 8192 x 8192 pixels (256.0 MiB decoded), past the budget of 16777216 pixels "
+    "(64.0 MiB) a picture";
+
+// Replaces a picture of the copy with a valid, blank 8192 x 8192 one.
+void makeHuge(const Resources& r, const std::string& picture) {
+    r.remove(picture);
+    ASSERT_TRUE(testsupport::writeBlankPng(r.path(picture), 8192, 8192)) << picture;
+}
+// The picture the list sheet names, beside it.
+std::string listSheetPicture(const Resources& r) {
+    const std::string sheet = listSheet(r);
+    return sheet.substr(0, sheet.rfind('.')) + ".png";
+}
+
+const BadInput kPictureBudgetCases[] = {
+    {"PicturePastThePixelBudget",
+     [](const Resources& r) {
+         makeHuge(r, "levels/huge.png");
+         useBackground(r, "levels/huge.png");
+     },
+     [](const Resources&) { return Parts{cannotLoad("levels/huge.png") + kPastThePixelBudget}; },
+     Proof::PlaysAndFinds},
+    {"SheetPicturePastThePixelBudget", [](const Resources& r) { makeHuge(r, listSheetPicture(r)); },
+     [](const Resources& r) {
+         return Parts{cannotLoad(listSheetPicture(r)) + kPastThePixelBudget};
+     },
+     Proof::PlaysAndFinds},
+};
+
+INSTANTIATE_TEST_SUITE_P(PictureBudget, BadInputTest, ::testing::ValuesIn(kPictureBudgetCases),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Names holding the five XML special characters, escaped in the catalogue, read back as they
 // were meant: the level's picture under such a name loads, and the level keeps its name.

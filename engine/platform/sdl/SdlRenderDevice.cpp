@@ -346,6 +346,13 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::decodeTexture(std::span<const ui
             *error = std::move(refusal);
         return nullptr;
     }
+    // A GPU refuses a texture larger than its limit (often 4096 a side on phones), but only
+    // once the picture is decoded: it is refused here before that.
+    if (std::string refusal = beyondTextureLimit(header->width, header->height); !refusal.empty()) {
+        if (error)
+            *error = std::move(refusal);
+        return nullptr;
+    }
     // A JPEG decoder fills a cut-short picture with grey without a word; it is refused here.
     if (!header->complete) {
         if (error)
@@ -366,6 +373,19 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::decodeTexture(std::span<const ui
         bool opaque = false;
         return decodedTexture(source, &opaque, nullptr);
     });
+}
+
+std::string SdlRenderDevice::beyondTextureLimit(int width, int height) const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0)
+        return {};
+    const int maxWidth = info.max_texture_width;
+    const int maxHeight = info.max_texture_height;
+    if ((maxWidth <= 0 || width <= maxWidth) && (maxHeight <= 0 || height <= maxHeight))
+        return {};
+    return "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, larger than the " + info.name + " renderer's limit of " +
+           std::to_string(maxWidth) + " x " + std::to_string(maxHeight);
 }
 
 SDL_Texture* SdlRenderDevice::decodedTexture(std::span<const uint8_t> bytes, bool* opaque,

@@ -69,6 +69,10 @@ private:
     void restoreLostDevice();
     // For a GPU renderer, a texture of `surface` with an alpha channel; null on failure.
     SDL_Texture* gpuTexture(SDL_Surface* surface);
+    // Why the renderer cannot make a texture of this size ("the picture is 8192 x 2048
+    // pixels, larger than the opengles2 renderer's limit of 4096 x 4096"); empty when it can
+    // or sets no limit.
+    std::string beyondTextureLimit(int width, int height) const;
     // The texture of a decoded picture; null with `error` set on failure. `opaque` tells
     // whether it has no alpha channel.
     SDL_Texture* decodedTexture(std::span<const uint8_t> bytes, bool* opaque, std::string* error);
