@@ -28,6 +28,7 @@
 #include "LevelSelectionScene.h"
 #include "MainMenuScene.h"
 #include "tests/engine/io/IoTestSupport.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {
@@ -511,7 +512,7 @@ const BadInput kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Matrix, BadInputTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 // Names holding the five XML special characters, escaped in the catalogue, read back as they
 // were meant: the level's picture under such a name loads, and the level keeps its name.
