@@ -112,8 +112,9 @@ bool LevelEditor::init() {
     }
     std::string opening = layout_.summary();
     if (lifted > 0) {
-        opening += (opening.empty() ? "" : "\n") + std::to_string(lifted) +
-                   (lifted == 1 ? " item lay" : " items lay") +
+        if (!opening.empty())
+            opening += '\n';
+        opening += std::to_string(lifted) + (lifted == 1 ? " item lay" : " items lay") +
                    " under the buttons; lifted above them.";
     }
     if (!opening.empty()) {

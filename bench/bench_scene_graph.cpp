@@ -184,7 +184,8 @@ int main(int argc, char** argv) {
     bench::BenchReport report;
     report.runAll(&argc, argv);
     for (int count : {200, 10000}) {
-        const std::string n = "/" + std::to_string(count);
+        std::string n = "/";
+        n += std::to_string(count);
         const std::string nodes = ", " + std::to_string(count) + " nodes";
         report.compareTimes(
             3, "frame cost per moving node" + nodes, "engine_moving_nodes" + n,

@@ -31,8 +31,10 @@ std::optional<WindowSize> WindowSize::parse(std::string_view text, std::string* 
     const std::optional<long> width = wholeNumber(widthText);
     const std::optional<long> height = wholeNumber(heightText);
     if (x == std::string_view::npos || !width || !height) {
-        *error = "\"" + std::string(text) +
-                 "\" is not WIDTHxHEIGHT in whole window points, e.g. 1280x720";
+        std::string message(1, '"');
+        message += text;
+        message += "\" is not WIDTHxHEIGHT in whole window points, e.g. 1280x720";
+        *error = std::move(message);
         return std::nullopt;
     }
     const std::pair<const char*, std::string_view> sides[] = {{"width", widthText},

@@ -117,7 +117,10 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
 // The start of the name of a temporary file that a write of target makes beside it; six
 // random characters follow.
 std::string temporaryPrefix(const fs::path& target) {
-    return "." + target.filename().string() + ".tmp-";
+    std::string prefix = ".";
+    prefix += target.filename().string();
+    prefix += ".tmp-";
+    return prefix;
 }
 
 void setError(std::string* error, std::string text) {

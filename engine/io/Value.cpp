@@ -55,8 +55,10 @@ std::optional<Value> Value::makeDate(std::string_view text) {
     if (pos + 1 != text.size() || text[pos] != 'Z') {
         return std::nullopt;
     }
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) ||
-        hour > 23 || minute > 59 || second > 59) {
+    // Every bound is stated, so the text below has the width the format gives it.
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
+        day > daysInMonth(year, month) || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+        second < 0 || second > 59) {
         return std::nullopt;
     }
     char buffer[32];

@@ -127,7 +127,10 @@ std::optional<XmlOutline::Element> XmlOutline::read(std::string_view text, std::
         return fail(pos, "markup that is never closed");
     }
     if (!open.empty()) {
-        return fail(text.size(), "<" + std::string(open.back().name) + "> is never closed");
+        std::string unclosed = "<";
+        unclosed += open.back().name;
+        unclosed += "> is never closed";
+        return fail(text.size(), unclosed);
     }
     if (!root) {
         return fail(0, "no root element");

@@ -1,6 +1,7 @@
 // The autoplay on the real game, headless: it walks the menus from the splash
 // with real touches, plays levels to their end and moves on.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -104,7 +105,7 @@ TEST_F(AutoplayTest, PlaysTheRealGameFromTheSplashLevelAfterLevel) {
     EXPECT_GE(tally.hints, 1);
     EXPECT_GE(tally.pans, 1) << "the picture's top strip needs a drag";
     EXPECT_EQ(tally.hints, static_cast<int>(stepsStarting("tap Hint.png").size()));
-    EXPECT_TRUE(stepsStarting("no open level").empty());
+    EXPECT_THAT(stepsStarting("no open level"), ::testing::IsEmpty());
 
     // At a person's pace: no two finds within a second.
     const auto logs = harness->events().eventsOfKind("log");
@@ -154,7 +155,7 @@ void askForOneItem() {
     Level& level = GameManager::instance()->selectedLevel;
     level.waitingItems.clear();
     if (level.findList.size() > 1)
-        level.findList.resize(1);
+        level.findList.erase(level.findList.begin() + 1, level.findList.end());
 }
 
 TEST_F(AutoplayTest, GoesOnWithTheNextLevelAndAfterFourWinsWalksTheMenusWithTheNextChoices) {
@@ -202,7 +203,7 @@ TEST_F(AutoplayTest, NextLevelTakesItWhereTheMenusCannotThroughALockedLevelIntoT
     for (size_t i = 0; i < std::size(expected); ++i)
         EXPECT_EQ(plays[i], expected[i]) << i;
     EXPECT_EQ(stepsStarting("tap NextLevelBtn.png").size(), 4u);
-    EXPECT_TRUE(stepsStarting("tap LevelCompleteMenuBtn.png").empty());
+    EXPECT_THAT(stepsStarting("tap LevelCompleteMenuBtn.png"), ::testing::IsEmpty());
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ protected:
                     {phase, touch->location(), engine::Stage::instance()->frameCount()});
             };
         };
-        listener->onTouchBegan = [this, note](engine::Touch* touch) {
+        listener->onTouchBegan = [note](engine::Touch* touch) {
             note("began")(touch);
             return true;
         };

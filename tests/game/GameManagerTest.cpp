@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include "Item.h"
 #include "LevelData.h"
 #include "tests/engine/io/IoTestSupport.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/LogSearch.h"
 #include "tests/support/StageFixture.h"
 
 namespace {
@@ -38,15 +41,10 @@ protected:
     }
 
     std::vector<std::string> logLines() const {
-        std::vector<std::string> lines;
-        for (const auto& e : harness->events().eventsOfKind("log"))
-            lines.push_back(e.text("text"));
-        return lines;
+        return testsupport::LogSearch::lines(harness->events());
     }
-    bool logged(const std::string& part) const {
-        const auto lines = logLines();
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    ::testing::AssertionResult logged(const std::string& part) const {
+        return testsupport::LogSearch::search(logLines(), part, false);
     }
     // Loads level `index` of category 0 with the given divisor, keeping the items alive.
     void loadLevel(int index, float divisor) {
@@ -71,7 +69,7 @@ protected:
 };
 
 TEST_F(GameManagerTest, StartsWithTheDocumentedValues) {
-    EXPECT_TRUE(gm->categories.empty());
+    EXPECT_THAT(gm->categories, ::testing::IsEmpty());
     EXPECT_FALSE(gm->timeUp);
     EXPECT_EQ(gm->difficulty, 0);
     EXPECT_EQ(gm->mode, 0);
@@ -94,7 +92,7 @@ TEST_F(GameManagerTest, TheCatalogueKeepsTheFileOrderAndNumbersTheLevels) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(levels[i].levelName, expected[i]);
         EXPECT_EQ(levels[i].levelIndex, i);
-        EXPECT_TRUE(levels[i].itemList.empty());
+        EXPECT_THAT(levels[i].itemList, ::testing::IsEmpty());
         EXPECT_EQ(levels[i].progress, 0);
     }
     EXPECT_TRUE(levels[1].locked);
@@ -115,12 +113,12 @@ TEST_F(GameManagerTest, TheCatalogueIsReadOnceUntilEmptied) {
 TEST_F(GameManagerTest, AMissingCatalogueLeavesItEmptyAndSaysSo) {
     engine::FileUtils::instance().setSearchPaths({std::string(GLIMMER_FIXTURES_DIR) + "/nowhere"});
     gm->LoadCategoryListFromFile();
-    EXPECT_TRUE(gm->categories.empty());
+    EXPECT_THAT(gm->categories, ::testing::IsEmpty());
     EXPECT_TRUE(logged("LevelListFile.plist"));
     // Selection on an empty catalogue does nothing harmful.
     gm->SetSelectedLevelIndex(0);
     gm->SelectNextLevel();
-    EXPECT_TRUE(gm->GetSelectedCategory().levels.empty());
+    EXPECT_THAT(gm->GetSelectedCategory().levels, ::testing::IsEmpty());
     EXPECT_TRUE(logged("no category 0 among the 0 loaded"));
 }
 
@@ -246,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "LevelListFile.plist: category \"Home\": ignored the key \"Comment\"",
                        "LevelListFile.plist: category \"Home\" level \"Level_01\": ignored the key "
                        "\"Designer\""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(GameManagerTest, ARefusedFileNameIsLoggedAsASentence) {
     gm->LoadCategoryListFromFile();
@@ -255,12 +253,11 @@ TEST_F(GameManagerTest, ARefusedFileNameIsLoggedAsASentence) {
     const std::string expected =
         "Cannot read ../outside.plist: the file name is refused because its \"..\" climbs "
         "above the search folder";
-    const auto lines = logLines();
-    EXPECT_TRUE(std::find(lines.begin(), lines.end(), expected) != lines.end())
-        << "expected the line: " << expected;
+    EXPECT_THAT(logLines(), ::testing::Contains(expected));
 }
 
 struct PenaltyCase {
+    const char* name;
     int difficulty;
     int taps;
     int timeLost;
@@ -278,8 +275,11 @@ TEST_P(PenaltyTest, ChargesOneWrongClickAndSomeSecondsPerTap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PenaltyTest,
-                         ::testing::Values(PenaltyCase{0, 2, 6}, PenaltyCase{1, 2, 2},
-                                           PenaltyCase{0, 1, 3}, PenaltyCase{1, 5, 5}));
+                         ::testing::Values(PenaltyCase{"EasyTwoTaps", 0, 2, 6},
+                                           PenaltyCase{"HardTwoTaps", 1, 2, 2},
+                                           PenaltyCase{"EasyOneTap", 0, 1, 3},
+                                           PenaltyCase{"HardFiveTapsPastZero", 1, 5, 5}),
+                         testsupport::CaseName());
 
 TEST_F(GameManagerTest, SelectNextLevelWrapsAcrossCategoriesAndBackToTheFirst) {
     gm->LoadCategoryListFromFile();
@@ -294,7 +294,7 @@ TEST_F(GameManagerTest, SelectNextLevelWrapsAcrossCategoriesAndBackToTheFirst) {
     }
     EXPECT_EQ(visited,
               (std::vector<std::string>{"Attic@0.1", "Cellar@0.2", "Pond@1.0", "Kitchen@0.0"}));
-    EXPECT_TRUE(gm->selectedLevel.itemList.empty());
+    EXPECT_THAT(gm->selectedLevel.itemList, ::testing::IsEmpty());
     std::vector<std::string> events;
     for (const auto& e : harness->events().eventsOfKind("analytics"))
         events.push_back(e.text("event"));
@@ -372,7 +372,7 @@ TEST_F(GameManagerTest, FindListShrinksOnceNothingWaits) {
 TEST_F(GameManagerTest, TheDefaultDivisorAsksForATruncatedThird) {
     loadLevel(0, 2.9f);  // 10 / 2.9 = 3.45
     EXPECT_EQ(gm->TotalItemsRemaining(), 3);
-    EXPECT_TRUE(gm->selectedLevel.waitingItems.empty());
+    EXPECT_THAT(gm->selectedLevel.waitingItems, ::testing::IsEmpty());
 }
 
 TEST_F(GameManagerTest, EveryLoadMakesNewItems) {

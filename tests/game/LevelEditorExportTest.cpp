@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "LevelEditor.h"
 #include "tests/engine/io/PlistJson.h"
 #include "tests/game/LevelEditorFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ std::string entry(const std::string& key, const std::string& name, const std::st
 
 // The text of single entries: decimals, signs and the five XML special characters.
 struct EntryCase {
+    const char* name;
     ItemLayoutExport::Entry entry;
     std::string text;
 };
@@ -61,18 +64,24 @@ TEST_P(ItemLayoutEntryTest, IsWrittenOnALineOfItsOwnInTheLayoutFormat) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ItemLayoutEntryTest,
     ::testing::Values(
-        EntryCase{{"F-Cup", "Cup", 100.256f, 50.5f, 1.0f, 0.0f},
+        EntryCase{"RoundedToTwoAndFourPlaces",
+                  {"F-Cup", "Cup", 100.256f, 50.5f, 1.0f, 0.0f},
                   entry("F-Cup", "Cup", "100.26", "50.50", "1.0000", "0.0000")},
-        EntryCase{{"F-Cup", "Cup", 200, 300, 0.33333f, 1.5707964f},
+        EntryCase{"WholeNumbersAndAQuarterTurn",
+                  {"F-Cup", "Cup", 200, 300, 0.33333f, 1.5707964f},
                   entry("F-Cup", "Cup", "200.00", "300.00", "0.3333", "1.5708")},
-        EntryCase{{"F-Cup", "Cup", -12.5f, 0.004f, -0.1f, -0.25f},
+        EntryCase{"NegativeAndTinyNumbers",
+                  {"F-Cup", "Cup", -12.5f, 0.004f, -0.1f, -0.25f},
                   entry("F-Cup", "Cup", "-12.50", "0.00", "-0.1000", "-0.2500")},
-        EntryCase{{"F-Salt & Pepper <big>", "Salt & Pepper <big>", 1, 2, 1, 0},
+        EntryCase{"AmpersandAndAngleBrackets",
+                  {"F-Salt & Pepper <big>", "Salt & Pepper <big>", 1, 2, 1, 0},
                   entry("F-Salt &amp; Pepper &lt;big&gt;", "Salt &amp; Pepper &lt;big&gt;", "1.00",
                         "2.00", "1.0000", "0.0000")},
-        EntryCase{{"F-\"Q\" 'a'>", "\"Q\" & 'a'", 1, 2, 1, 0},
+        EntryCase{"QuotesAndApostrophes",
+                  {"F-\"Q\" 'a'>", "\"Q\" & 'a'", 1, 2, 1, 0},
                   entry("F-&quot;Q&quot; &apos;a&apos;&gt;", "&quot;Q&quot; &amp; &apos;a&apos;",
-                        "1.00", "2.00", "1.0000", "0.0000")}));
+                        "1.00", "2.00", "1.0000", "0.0000")}),
+    testsupport::CaseName());
 
 TEST(ItemLayoutExportTest, WithoutItemsThePrologueIsFollowedByTheClosing) {
     EXPECT_EQ(ItemLayoutExport::documentText({}), kPrologue + kClosing);
@@ -160,7 +169,7 @@ TEST_F(LevelEditorExportTest, TheSaveButtonWritesTheLayoutByteForByteAndLeavesFo
     press(kSave);
     // The frame of the press does not wait for the disk: the editor leaves once the write is back.
     EXPECT_TRUE(editor->isSaving());
-    EXPECT_TRUE(harness->events().eventsOfKind("transition").empty());
+    EXPECT_THAT(harness->events().eventsOfKind("transition"), ::testing::IsEmpty());
     harness->runFrame();
     EXPECT_FALSE(editor->isSaving());
     EXPECT_EQ(readFile(layoutPath()), editedFile());
@@ -411,7 +420,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeptKeysCase{"ADeletedItemWithAnUnknownKey", {kMugNote, kLampNote, kCupCode}, true},
         KeptKeysCase{"NestedDictionaryAndArrayValues", {kLampNested, kHistory}, false},
         KeptKeysCase{"NonAsciiAndXmlSpecialCharacters", {kLampSpecials, kTopSpecials}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 // A layout the editor saves with no change: `arrange` puts it in place, opens the editor on it
 // and gives the layout's path.
@@ -445,49 +454,47 @@ std::string openOnTheBench(LevelEditorExportTest& t, const std::string& layout) 
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, LevelEditorUnchangedLayoutTest,
-    ::testing::Values(UnchangedCase{"TheToolsFormat",
-                                    [](LevelEditorExportTest& t) {
-                                        return openOnTheBench(
-                                            t, LevelEditorExportTest::fixtureLayout());
-                                    }},
-                      UnchangedCase{"AHandEditedLayoutWithExtraKeys",
-                                    [](LevelEditorExportTest& t) {
-                                        return openOnTheBench(
-                                            t, withInsertions(
-                                                   LevelEditorExportTest::fixtureLayout(),
+    ::testing::Values(
+        UnchangedCase{"TheToolsFormat",
+                      [](LevelEditorExportTest& test) {
+                          return openOnTheBench(test, LevelEditorExportTest::fixtureLayout());
+                      }},
+        UnchangedCase{"AHandEditedLayoutWithExtraKeys",
+                      [](LevelEditorExportTest& test) {
+                          return openOnTheBench(
+                              test, withInsertions(LevelEditorExportTest::fixtureLayout(),
                                                    {kLampNested, kLampSpecials, kCupCode, kMugNote,
                                                     kComment, kTopSpecials, kVersion, kHistory}));
-                                    }},
-                      UnchangedCase{"ALayoutTheEditorWrote",
-                                    [](LevelEditorExportTest& t) {
-                                        return openOnTheBench(
-                                            t, ItemLayoutExport::documentText(
-                                                   {{"F-Cup", "Cup", 200, 300, 1, 0},
-                                                    {"F-Salt & Pepper <big>", "Salt & Pepper <big>",
-                                                     480.5f, 320.25f, 1.5f, 0.5f},
-                                                    {"F-Lamp", "Lamp", 700, 450, 0.8f, -0.25f}}));
-                                    }},
-                      UnchangedCase{"AShippedLevel",
-                                    [](LevelEditorExportTest& t) {
-                                        namespace fs = std::filesystem;
-                                        const std::string folder = t.root + "/levels/attic";
-                                        fs::create_directories(folder);
-                                        fs::copy_file(std::string(GLIMMER_SOURCE_DIR) +
-                                                          "/Resources/levels/attic/layout.plist",
-                                                      folder + "/layout.plist");
-                                        Level attic;
-                                        attic.levelName = "Attic";
-                                        attic.backgroundName = "levels/attic/background.jpg";
-                                        attic.originalItemsFile = "levels/attic/list.plist";
-                                        attic.findItemsFile = "levels/attic/find.plist";
-                                        attic.coordinatesFile = "levels/attic/layout.plist";
-                                        t.gm->SetSelectedLevel(attic);
-                                        t.openEditorOnTheSelectedLevel();
-                                        EXPECT_EQ(t.gm->layoutReport.summary(), "")
-                                            << "every entry is read";
-                                        return folder + "/layout.plist";
-                                    }}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      }},
+        UnchangedCase{"ALayoutTheEditorWrote",
+                      [](LevelEditorExportTest& test) {
+                          return openOnTheBench(
+                              test, ItemLayoutExport::documentText(
+                                        {{"F-Cup", "Cup", 200, 300, 1, 0},
+                                         {"F-Salt & Pepper <big>", "Salt & Pepper <big>", 480.5f,
+                                          320.25f, 1.5f, 0.5f},
+                                         {"F-Lamp", "Lamp", 700, 450, 0.8f, -0.25f}}));
+                      }},
+        UnchangedCase{"AShippedLevel",
+                      [](LevelEditorExportTest& test) {
+                          namespace fs = std::filesystem;
+                          const std::string folder = test.root + "/levels/attic";
+                          fs::create_directories(folder);
+                          fs::copy_file(std::string(GLIMMER_SOURCE_DIR) +
+                                            "/Resources/levels/attic/layout.plist",
+                                        folder + "/layout.plist");
+                          Level attic;
+                          attic.levelName = "Attic";
+                          attic.backgroundName = "levels/attic/background.jpg";
+                          attic.originalItemsFile = "levels/attic/list.plist";
+                          attic.findItemsFile = "levels/attic/find.plist";
+                          attic.coordinatesFile = "levels/attic/layout.plist";
+                          test.gm->SetSelectedLevel(attic);
+                          test.openEditorOnTheSelectedLevel();
+                          EXPECT_EQ(test.gm->layoutReport.summary(), "") << "every entry is read";
+                          return folder + "/layout.plist";
+                      }}),
+    testsupport::CaseName());
 
 TEST_F(LevelEditorExportTest, ALayoutWhoseTextCannotBeFollowedIsWrittenAnewWithEveryValue) {
     // A key given as a CDATA section reads as any other key, but its entry cannot be found by

@@ -18,6 +18,7 @@
 #include "GameManager.h"
 #include "Item.h"
 #include "LevelEditor.h"
+#include "tests/support/LogSearch.h"
 #include "tests/support/StageFixture.h"
 
 namespace testsupport {
@@ -117,15 +118,10 @@ public:  // the helpers serve tables of cases too
     }
 
     std::vector<std::string> logLines() const {
-        std::vector<std::string> lines;
-        for (const auto& e : harness->events().eventsOfKind("log"))
-            lines.push_back(e.text("text"));
-        return lines;
+        return testsupport::LogSearch::lines(harness->events());
     }
-    bool logged(const std::string& part) const {
-        const auto lines = logLines();
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    ::testing::AssertionResult logged(const std::string& part) const {
+        return testsupport::LogSearch::search(logLines(), part, false);
     }
 
     std::string layoutPath(const std::string& name = "levels/bench/layout.plist") const {

@@ -1,6 +1,7 @@
 // A save that cannot be written, or that would write outside the resource
 // folder, leaves the old layout whole, keeps the editor open with the edits,
 // and says so on screen and in the log.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
@@ -20,6 +21,7 @@
 #include "engine/scene/Label.h"
 #include "LevelEditor.h"
 #include "tests/game/LevelEditorFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ public:
         press(kSave);
         harness->advance(0.2);
         EXPECT_TRUE(editorIsRunning()) << "the editor stays open";
-        EXPECT_TRUE(harness->events().eventsOfKind("transition").empty());
+        EXPECT_THAT(harness->events().eventsOfKind("transition"), ::testing::IsEmpty());
         ASSERT_NE(item(kLamp), nullptr);
         EXPECT_EQ(item(kLamp)->position(), kLampMovedTo) << "the edits are kept";
 
@@ -88,6 +90,7 @@ public:
 
 // A layout name from the catalogue that would lead out of the resource folder.
 struct RefusedName {
+    const char* name;
     const char* layout;
     const char* reason;
 };
@@ -109,18 +112,22 @@ TEST_P(LevelEditorRefusedNameTest, IsRefusedAndNothingIsWritten) {
     const std::string before = readFile(layoutPath());
     pressSaveAndExpectItRefused(layout, GetParam().reason);
     EXPECT_EQ(filesIn(sandbox), (std::set<std::string>{"elsewhere", "resources"}));
-    EXPECT_TRUE(filesIn(sandbox + "/elsewhere").empty());
+    EXPECT_THAT(filesIn(sandbox + "/elsewhere"), ::testing::IsEmpty());
     EXPECT_EQ(readFile(layoutPath()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, LevelEditorRefusedNameTest,
     ::testing::Values(
-        RefusedName{"SANDBOX/elsewhere/layout.plist", "it is an absolute path"},
-        RefusedName{"../layout.plist", "it leads out of the resource folder"},
-        RefusedName{"levels/../../layout.plist", "it leads out of the resource folder"},
-        RefusedName{"levels/linked/layout.plist", "its folder lies outside the resource folder"},
-        RefusedName{"", "it is empty"}, RefusedName{"levels/bench/..", "it names a folder"}));
+        RefusedName{"AnAbsolutePath", "SANDBOX/elsewhere/layout.plist", "it is an absolute path"},
+        RefusedName{"AParentFolderFirst", "../layout.plist", "it leads out of the resource folder"},
+        RefusedName{"AParentFolderInside", "levels/../../layout.plist",
+                    "it leads out of the resource folder"},
+        RefusedName{"ALinkedFolder", "levels/linked/layout.plist",
+                    "its folder lies outside the resource folder"},
+        RefusedName{"Empty", "", "it is empty"},
+        RefusedName{"AFolder", "levels/bench/..", "it names a folder"}),
+    testsupport::CaseName());
 
 // A folder or disk that takes no new layout. `arrange` sets the fault up for
 // the file named `layout` just before the save and returns an empty text, or
@@ -237,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  fillATinyDisk, emptyTheTinyDisk},
                       WriteFault{"ReadOnlyFolder", "levels/bench/layout.plist", "Permission denied",
                                  makeFolderReadOnly, makeFolderWritable}),
-    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+    testsupport::CaseName());
 
 TEST_F(LevelEditorSaveFailureTest, AFolderThatIsAFileIsReportedAndTheEditorStays) {
     const std::string layout = "levels/bench/layout.plist/inner.plist";

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "Item.h"
 #include "LevelEditor.h"
 #include "tests/game/LevelEditorFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -34,11 +36,6 @@ constexpr int kMug = 2003;
 const Vec2 kSaltCentre(480, 320);
 
 // A case's name as a test name: blanks become underscores.
-std::string testName(std::string name) {
-    std::replace(name.begin(), name.end(), ' ', '_');
-    return name;
-}
-
 class LevelEditorTest : public testsupport::LevelEditorFixture {
 protected:
     void SetUp() override {
@@ -207,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                    1.1f,
                    -5,
                    -0.0872665f}),
-    [](const auto& caseInfo) { return testName(caseInfo.param.name); });
+    testsupport::CaseName());
 
 TEST_F(LevelEditorTest, ButtonsDoNothingWithoutASelectedItemOrAfterItsDelete) {
     press(kZoomIn);
@@ -332,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
         UndoCase{"delete", kSaltCentre, [](auto& f) { f.press(LevelEditorFixture::kDelete); }},
         UndoCase{"delete the first", Vec2(200, 300),
                  [](auto& f) { f.press(LevelEditorFixture::kDelete); }}),
-    [](const auto& caseInfo) { return testName(caseInfo.param.name); });
+    testsupport::CaseName());
 
 TEST_F(LevelEditorTest, StepsAreUndoneNewestFirstAndANewEditDropsTheRedoSteps) {
     harness->tap(Vec2(180, 290));  // the Cup, which moves to (180, 290)
@@ -385,7 +382,7 @@ TEST_F(LevelEditorTest, KeysAreIgnoredWhileATouchHoldsAnItem) {
 
 TEST_F(LevelEditorTest, ALevelWithoutItemsShowsThePictureAndDeclinesEveryTouch) {
     ASSERT_NE(openEditor(1), nullptr);
-    EXPECT_TRUE(gm->selectedLevel.itemList.empty());
+    EXPECT_THAT(gm->selectedLevel.itemList, ::testing::IsEmpty());
     EXPECT_EQ(editor->children().size(), 2u);  // background and menu
     dragFromTo(Vec2(480, 320), Vec2(10, 10));
     EXPECT_EQ(LevelEditor::pickedTag, 0);
@@ -453,9 +450,9 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         ButtonEffect{LevelEditorFixture::kDelete,
                      [](const LevelEditorFixture& f) { return f.item(kSalt) == nullptr; }}),
-    [](const auto& info) {
-        std::string name = info.param.button.picture;
-        return name.substr(0, name.find('.'));
+    [](const auto& row) {  // after the button's picture
+        const std::string picture = row.param.button.picture;
+        return testsupport::CaseName::identifier(picture.substr(0, picture.find('.')));
     });
 
 TEST_F(LevelEditorTest, AnItemDroppedOnTheButtonsIsLeftAboveThemAndCanBePickedAgain) {

@@ -3,6 +3,7 @@
 // could not be read at all is replaced only at a second Save once a copy of it
 // is kept, and a layout that is a link out of the resource folder is never
 // replaced. The editor says so when it opens.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "engine/scene/Label.h"
 #include "LevelEditor.h"
 #include "tests/game/LevelEditorFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ protected:
         press(kSave);
         harness->advance(0.2);
         EXPECT_TRUE(editorIsRunning()) << "the editor stays open";
-        EXPECT_TRUE(harness->events().eventsOfKind("transition").empty());
+        EXPECT_THAT(harness->events().eventsOfKind("transition"), ::testing::IsEmpty());
         const std::string notice = noticeText();
         EXPECT_EQ(notice.rfind(std::string("The layout was not saved\n") + kLayout + "\n", 0), 0u)
             << notice;
@@ -122,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "<dict><key>ItemName</key><string>Far Cup</string><key>X</key>"
                      "<real>1e30</real><key>Y</key><integer>300</integer><key>Scale</key>"
                      "<real>1.0</real><key>Angle</key><real>0.0</real></dict>"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 // A layout file the loader cannot read at all.
 struct UnreadableLayout {
@@ -189,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                          std::string(kPlistStart) +
                              "<dict><key>objects</key><string>none</string></dict>\n</plist>\n",
                          "expected a dictionary for \"objects\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(LevelEditorUnreadLayoutTest, ALayoutLinkedOutOfTheResourceFolderIsNeverReplaced) {
     fs::create_directories(sandbox + "/elsewhere");

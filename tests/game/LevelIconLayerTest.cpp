@@ -1,5 +1,6 @@
 #include "LevelIconLayer.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/base/RefPtr.h"
@@ -91,7 +92,7 @@ TEST_F(LevelIconLayerTest, TheCategoryIconShowsTheCategoryPicture) {
     engine::Node* picture = icon->children()[0];
     EXPECT_EQ(picture->scale(), 0.75f);
     EXPECT_EQ(picture->position(), Vec2(60, 48));
-    EXPECT_TRUE(icon->level.levelName.empty());
+    EXPECT_THAT(icon->level.levelName, ::testing::IsEmpty());
 }
 
 TEST_F(LevelIconLayerTest, ATapShrinksTheIconSpringsItBackAndReportsItATenthLater) {

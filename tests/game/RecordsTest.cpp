@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "Category.h"
@@ -7,11 +8,13 @@
 #include "engine/Stage.h"
 #include "Item.h"
 #include "Level.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/StageFixture.h"
 
 namespace {
 
 struct ListNameCase {
+    const char* name;
     const char* frameName;
     const char* listFrameName;
 };
@@ -23,9 +26,12 @@ TEST_P(ListFrameNameTest, IsOPrefixAndTheFrameNameWithoutItsFirstTwoCharacters) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ListFrameNameTest,
-                         ::testing::Values(ListNameCase{"F-Teapot", "O-Teapot"},
-                                           ListNameCase{"F-", "O-"}, ListNameCase{"F", "O-"},
-                                           ListNameCase{"", "O-"}, ListNameCase{"abc", "O-c"}));
+                         ::testing::Values(ListNameCase{"AFrameName", "F-Teapot", "O-Teapot"},
+                                           ListNameCase{"OnlyThePrefix", "F-", "O-"},
+                                           ListNameCase{"OneCharacter", "F", "O-"},
+                                           ListNameCase{"Empty", "", "O-"},
+                                           ListNameCase{"NoPrefix", "abc", "O-c"}),
+                         testsupport::CaseName());
 
 class ItemTest : public testsupport::StageFixture {};
 
@@ -52,7 +58,7 @@ TEST_F(ItemTest, IsNullWhenTheFrameIsMissing) {
 
 TEST(LevelTest, StartsEmptyAndCopiesNameTheSameItems) {
     Level level;
-    EXPECT_TRUE(level.itemList.empty());
+    EXPECT_THAT(level.itemList, ::testing::IsEmpty());
     EXPECT_EQ(level.levelIndex, 0);
     EXPECT_FALSE(level.locked);
     EXPECT_EQ(level.progress, 0);
@@ -72,7 +78,7 @@ TEST(LevelTest, StartsEmptyAndCopiesNameTheSameItems) {
     const Level copy = level;
     EXPECT_EQ(copy.levelName, "Kitchen");
     EXPECT_EQ(copy.findList, (std::vector<Item*>{b, c}));
-    EXPECT_TRUE(copy.waitingItems.empty());
+    EXPECT_THAT(copy.waitingItems, ::testing::IsEmpty());
     EXPECT_EQ(copy.itemList, level.itemList);
 
     Category category;

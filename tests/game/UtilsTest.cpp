@@ -3,12 +3,14 @@
 #include <string>
 
 #include "engine/scene/Node.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/StageFixture.h"
 #include "Utils.h"
 
 namespace {
 
 struct TimeCase {
+    const char* name;
     int seconds;
     const char* text;
 };
@@ -20,10 +22,15 @@ TEST_P(FormatTimeTest, GivesMinutesAndSecondsWithLeadingZeros) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FormatTimeTest,
-                         ::testing::Values(TimeCase{240, "04 : 00"}, TimeCase{65, "01 : 05"},
-                                           TimeCase{0, "00 : 00"}, TimeCase{3661, "01 : 01"},
-                                           TimeCase{9, "00 : 09"}, TimeCase{600, "10 : 00"},
-                                           TimeCase{3599, "59 : 59"}, TimeCase{20, "00 : 20"}));
+                         ::testing::Values(TimeCase{"FourMinutes", 240, "04 : 00"},
+                                           TimeCase{"AMinuteAndFive", 65, "01 : 05"},
+                                           TimeCase{"Zero", 0, "00 : 00"},
+                                           TimeCase{"OverAnHourDropsTheHours", 3661, "01 : 01"},
+                                           TimeCase{"NineSeconds", 9, "00 : 09"},
+                                           TimeCase{"TenMinutes", 600, "10 : 00"},
+                                           TimeCase{"JustUnderAnHour", 3599, "59 : 59"},
+                                           TimeCase{"TheHardPlay", 20, "00 : 20"}),
+                         testsupport::CaseName());
 
 TEST(FormatTest, ReturnsTextsOfAnyLength) {
     const std::string long700(700, 'x');
@@ -35,6 +42,7 @@ TEST(FormatTest, ReturnsTextsOfAnyLength) {
 }
 
 struct ReplaceCase {
+    const char* name;
     const char* text;
     const char* from;
     const char* to;
@@ -50,10 +58,13 @@ TEST_P(ReplaceAllTest, ReplacesEveryOccurrenceWithoutSearchingInsertedText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplaceAllTest,
-    ::testing::Values(ReplaceCase{" a.png -  b.png.png - ", ".png", "", " a -  b - "},
-                      ReplaceCase{"aa", "a", "aa", "aaaa"},
-                      ReplaceCase{"none here", "x", "y", "none here"},
-                      ReplaceCase{"", "a", "b", ""}, ReplaceCase{"abcabc", "abc", "", ""}));
+    ::testing::Values(ReplaceCase{"EveryExtension", " a.png -  b.png.png - ", ".png", "",
+                                  " a -  b - "},
+                      ReplaceCase{"AReplacementHoldingTheText", "aa", "a", "aa", "aaaa"},
+                      ReplaceCase{"NothingToReplace", "none here", "x", "y", "none here"},
+                      ReplaceCase{"EmptyText", "", "a", "b", ""},
+                      ReplaceCase{"EverythingRemoved", "abcabc", "abc", "", ""}),
+    testsupport::CaseName());
 
 using UtilsScaleTest = testsupport::StageFixture;
 

@@ -33,6 +33,7 @@
 #include "MainMenuScene.h"
 #include "tests/engine/io/IoTestSupport.h"
 #include "tests/support/BlankPng.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/PlayFixture.h"
 #include "tests/support/ResourceCopyFixture.h"
 
@@ -584,7 +585,7 @@ const BadInput kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Matrix, BadInputTest, ::testing::ValuesIn(kCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         testsupport::CaseName());
 
 // Pictures within the side limit whose pixels would pass the budget of one decoded picture:
 // valid pictures, under 1 MB on disk, refused from their headers.
@@ -619,7 +620,7 @@ const BadInput kPictureBudgetCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(PictureBudget, BadInputTest, ::testing::ValuesIn(kPictureBudgetCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         testsupport::CaseName());
 
 // Names holding the five XML special characters, escaped in the catalogue, read back as they
 // were meant: the level's picture under such a name loads, and the level keeps its name.

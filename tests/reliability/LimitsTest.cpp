@@ -17,6 +17,7 @@
 #include "engine/Stage.h"
 #include "engine/View.h"
 #include "tests/engine/io/IoTestSupport.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/StageFixture.h"
 
 namespace {
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "line 2: common base=-9000 is beyond 8192 pixels"},
                       FontCase{"BeyondInt", "xadvance=11", "xadvance=99999999999",
                                "line 4: char xadvance=\"99999999999\" is not a whole number"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(FontLongLineTest, TheLimitItselfIsAcceptedAndALongLineStaysWithinTheIntRange) {
     std::string text = kFontStart + kGlyph;

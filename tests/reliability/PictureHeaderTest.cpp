@@ -11,6 +11,7 @@
 
 #include "engine/render/PictureHeader.h"
 #include "tests/engine/io/IoTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"Bmp", Bytes{'B', 'M', 0x36, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0}, std::nullopt},
         HeaderCase{"Svg", bytesOf("<svg width=\"100000\" height=\"100000\"/>"), std::nullopt},
         HeaderCase{"Empty", Bytes{}, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(PictureSizeLimitTest, RefusesASideAboveTheLimitAndSaysBothSizes) {
     EXPECT_EQ(PictureHeader::refusal(8192, 8192), "");

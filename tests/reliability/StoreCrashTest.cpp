@@ -22,6 +22,7 @@
 #include "engine/io/PlistReader.h"
 #include "engine/io/Value.h"
 #include "tests/engine/io/IoTestSupport.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/SyscallKill.h"
 
 namespace {
@@ -243,6 +244,6 @@ INSTANTIATE_TEST_SUITE_P(Faults, StoreWriteFaultTest,
                                                       limitTheFileSize, liftTheFileSizeLimit},
                                            WriteFault{"FullDisk", "No space left on device",
                                                       fillATinyDisk, emptyTheTinyDisk}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "CategorySelectionScene.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -98,7 +99,7 @@ TEST_F(CategorySelectionTest, TheChoiceIsTheCategoryOnThePageShown) {
         engine::Stage::instance()->runningScene()->children().front());
     ASSERT_EQ(levels->levels.size(), gm->categories[2].levels.size());
     EXPECT_EQ(levels->levels[0].levelName, gm->categories[2].levels[0].levelName);
-    EXPECT_TRUE(harness->events().eventsOfKind("transition").empty());
+    EXPECT_THAT(harness->events().eventsOfKind("transition"), ::testing::IsEmpty());
     EXPECT_EQ(clicks(), 1u);
 }
 

@@ -19,6 +19,8 @@
 #include "GameScene.h"
 #include "LevelSelectionScene.h"
 #include "tests/engine/io/IoTestSupport.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/LogSearch.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {
@@ -67,12 +69,8 @@ protected:
         harness->advance(seconds);
     }
 
-    bool logged(const std::string& part) const {
-        for (const auto& e : harness->events().eventsOfKind("log")) {
-            if (e.text("text").find(part) != std::string::npos)
-                return true;
-        }
-        return false;
+    ::testing::AssertionResult logged(const std::string& part) const {
+        return testsupport::LogSearch::holding(harness->events(), part);
     }
     bool everShown(const std::string& sceneName) const {
         return countEvents("scene", "name", sceneName) > 0;
@@ -157,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                    fs::remove(copy / "layout.plist");
                },
                false, "has nothing to find"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(DamagedLevelTest, ALevelOfMoreItemsThanCanBeFoundDrawsTheFirst200AndCanBeWon) {
     // 250 small pictures of the kitchen's sheet, and a layout placing each once.

@@ -48,11 +48,11 @@ protected:
     // Runs the game headless with `arguments` on `script`; returns its exit code.
     int run(const std::string& arguments, const std::string& script) {
         std::ofstream(work / "script.txt") << script;
-        const std::string command = "'" + game.string() + "' --headless " + arguments +
-                                    " --script '" + (work / "script.txt").string() + "' --out '" +
-                                    (work / "out").string() + "' --data-dir '" +
-                                    (work / "data").string() + "' --resources '" +
-                                    resources.string() + "' 2>'" + (work / "stderr").string() + "'";
+        std::string command = "'";
+        command += game.string() + "' --headless " + arguments + " --script '" +
+                   (work / "script.txt").string() + "' --out '" + (work / "out").string() +
+                   "' --data-dir '" + (work / "data").string() + "' --resources '" +
+                   resources.string() + "' 2>'" + (work / "stderr").string() + "'";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

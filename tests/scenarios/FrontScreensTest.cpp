@@ -1,6 +1,7 @@
 // The front screens from launch, driven by taps on the real buttons: splash,
 // main menu (play, exit, share), level selection, difficulty, mode, play.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -394,7 +395,7 @@ TEST_F(FrontScreensTest, BackEmptiesTheCatalogueAndTheNextPlayReadsItAgain) {
     gm->categories[0].levels[0].levelName = "changed";
     tapAndWait(kBack, 0.3);
     EXPECT_EQ(runningSceneName(), "MainMenuScene");
-    EXPECT_TRUE(gm->categories.empty());
+    EXPECT_THAT(gm->categories, ::testing::IsEmpty());
     tapAndWait(kPlay, 1.2);
     ASSERT_EQ(gm->categories.size(), 3u);
     EXPECT_EQ(gm->categories[0].levels[0].levelName, "Kitchen");
@@ -411,7 +412,7 @@ TEST_F(FrontScreensTest, AnUnreadableCatalogueKeepsThePlayerOnTheMainMenuWithANo
 
     const size_t start = story().size();
     tapAndWait(kPlay, 0.5);
-    EXPECT_TRUE(GameManager::instance()->categories.empty());
+    EXPECT_THAT(GameManager::instance()->categories, ::testing::IsEmpty());
     EXPECT_TRUE(menutest::logged(harness->events(), "LevelListFile.plist"));
     EXPECT_EQ(storySince(start),
               (std::vector<std::string>{"effect Click.mp3", "analytics Play Button"}));

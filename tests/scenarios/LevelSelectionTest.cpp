@@ -1,5 +1,6 @@
 #include "LevelSelectionScene.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -166,7 +167,7 @@ TEST_F(LevelSelectionTest, ALockedLevelShowsOneNoticeAndChangesNothing) {
     EXPECT_EQ(clicks(), 2u);
 
     harness->advance(0.5);  // a second after the first notice appeared
-    EXPECT_TRUE(notices().empty());
+    EXPECT_THAT(notices(), ::testing::IsEmpty());
     EXPECT_FALSE(LevelSelectionScene::lockNoticeShowing);
     harness->tap(place(1));
     harness->advance(0.15);
@@ -203,7 +204,7 @@ TEST_F(LevelSelectionTest, AnOpenLevelIsChosenATenthAfterTheTapAndLeadsToTheDiff
     EXPECT_EQ(analytics[0].text("event"), "L4");
     EXPECT_EQ(gm->selectedLevelIndex, 4);
     EXPECT_EQ(gm->GetSelectedLevel().levelName, "L4");
-    EXPECT_TRUE(gm->GetSelectedLevel().itemList.empty());
+    EXPECT_THAT(gm->GetSelectedLevel().itemList, ::testing::IsEmpty());
     const auto transitions = harness->events().eventsOfKind("transition");
     ASSERT_EQ(transitions.size(), 1u);
     EXPECT_EQ(transitions[0].text("type"), "shrinkGrow");
@@ -267,7 +268,7 @@ TEST_F(LevelSelectionTest, TheClickFollowsTheSoundSwitch) {
 TEST_F(LevelSelectionTest, BackEmptiesTheCatalogueAndReturnsWithoutATransition) {
     open(3);
     tapAndSettle(kBack);
-    EXPECT_TRUE(gm->categories.empty());
+    EXPECT_THAT(gm->categories, ::testing::IsEmpty());
     EXPECT_EQ(runningSceneName(), "MainMenuScene");
     EXPECT_EQ(count("transition"), 0u);
     EXPECT_EQ(clicks(), 1u);
@@ -297,8 +298,9 @@ TEST_F(LevelSelectionTest, TheEntriesNoControlOpensStillLeadWhereTheySay) {
         EXPECT_EQ(runningSceneName(), c.scene);
         const auto transitions = harness->events().eventsOfKind("transition");
         ASSERT_EQ(transitions.size(), *c.transition ? 1u : 0u);
-        if (*c.transition)
+        if (*c.transition) {
             EXPECT_EQ(transitions[0].text("type"), c.transition);
+        }
         EXPECT_EQ(gm->GetSelectedLevel().levelName, c.selectedLevel);
         EXPECT_EQ(clicks(), 1u);
         EXPECT_FALSE(gm->categories.empty());

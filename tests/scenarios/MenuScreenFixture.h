@@ -10,6 +10,7 @@
 #include "engine/testing/Harness.h"
 #include "GameManager.h"
 #include "LevelSelectionScene.h"
+#include "tests/support/LogSearch.h"
 #include "tests/support/StageFixture.h"
 
 namespace menutest {
@@ -34,19 +35,14 @@ inline size_t clicks(const engine::EventLog& log) {
                          [](const engine::Event& e) { return e.text("file") == "Click.mp3"; });
 }
 
-// Whether a log line holds `part`.
-inline bool logged(const engine::EventLog& log, const std::string& part) {
-    const auto lines = log.eventsOfKind("log");
-    return std::any_of(lines.begin(), lines.end(), [&](const engine::Event& e) {
-        return e.text("text").find(part) != std::string::npos;
-    });
+// Whether a log line holds `part`; a failure lists the log.
+inline ::testing::AssertionResult logged(const engine::EventLog& log, const std::string& part) {
+    return testsupport::LogSearch::holding(log, part);
 }
 
-// Whether a log line is exactly `line`.
-inline bool loggedLine(const engine::EventLog& log, const std::string& line) {
-    const auto lines = log.eventsOfKind("log");
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const engine::Event& e) { return e.text("text") == line; });
+// Whether a log line is exactly `line`; a failure lists the log.
+inline ::testing::AssertionResult loggedLine(const engine::EventLog& log, const std::string& line) {
+    return testsupport::LogSearch::exactly(log, line);
 }
 
 // A headless stage over the project's resources with a fresh game manager,
@@ -70,7 +66,9 @@ protected:
         harness->advance(0.4);
     }
     size_t clicks() const { return menutest::clicks(harness->events()); }
-    bool logged(const std::string& part) const { return menutest::logged(harness->events(), part); }
+    ::testing::AssertionResult logged(const std::string& part) const {
+        return menutest::logged(harness->events(), part);
+    }
     size_t count(const std::string& kind) const {
         return harness->events().eventsOfKind(kind).size();
     }

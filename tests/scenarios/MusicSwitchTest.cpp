@@ -8,6 +8,7 @@
 #include "engine/ui/Menu.h"
 #include "GameManager.h"
 #include "HudLayer.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {
@@ -89,6 +90,6 @@ TEST_P(MusicSwitchTest, TheMusicFollowsTheBoxAtOnceAndInTheNextPlay) {
 INSTANTIATE_TEST_SUITE_P(Cases, MusicSwitchTest,
                          ::testing::Values(MusicSwitchCase{"SwitchedOff", true},
                                            MusicSwitchCase{"SwitchedOn", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 }  // namespace

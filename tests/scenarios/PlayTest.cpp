@@ -15,6 +15,7 @@
 #include "HudLayer.h"
 #include "Item.h"
 #include "LevelEndScene.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {
@@ -175,6 +176,7 @@ TEST_F(PlayTest, AHardPlayLeftAloneEndsAsTimeUpWithoutScoreOrNext) {
 }
 
 struct PenaltyCase {
+    const char* name;
     int difficulty;
     int secondsPerMiss;
 };
@@ -205,7 +207,8 @@ TEST_P(WrongTapTest, CostsSecondsExceptRightAfterAScroll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WrongTapTest,
-                         ::testing::Values(PenaltyCase{0, 3}, PenaltyCase{1, 1}));
+                         ::testing::Values(PenaltyCase{"Easy", 0, 3}, PenaltyCase{"Hard", 1, 1}),
+                         testsupport::CaseName());
 
 TEST_F(PlayTest, TheWordListFollowsTheFindsAndShrinksAtTheEnd) {
     startPlay(0, 1, 1);  // hard: half the items

@@ -15,6 +15,7 @@
 #include "GameManager.h"
 #include "HudLayer.h"
 #include "Item.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"NonAsciiALittleTooWide", "Crème Brûlée", Shown::Smaller},
                       NameCase{"NonAsciiCut", "Éléphant Ébène Sculpté À Façonné Ñandú", Shown::Cut},
                       NameCase{"LettersTheFontLacks", "日本語の名前", Shown::Whole}),
-    [](const auto& info) { return std::string(info.param.title); });
+    [](const auto& row) { return testsupport::CaseName::identifier(row.param.title); });
 
 // The names the game ships read at the normal scale on every label: none is shrunk or cut.
 TEST_F(WordListTest, EveryShippedNameShowsWholeAtTheNormalScale) {

@@ -8,6 +8,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/scene/Scene.h"
 #include "engine/Stage.h"
 #include "engine/testing/Harness.h"
@@ -42,6 +44,11 @@ protected:
         engine::Stage::instance()->runWithScene(scene);
         harness->runFrame();
         return scene;
+    }
+
+    // What the window shows now, rows from the top.
+    static engine::Image frame() {
+        return engine::Stage::instance()->view()->device().readPixels();
     }
 
     // A folder for screenshots of this test run (build tree).

@@ -370,8 +370,8 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::decodeTexture(std::span<const ui
     if (!texture)
         return nullptr;
     return wrap(texture, opaque, [this, source = std::vector<uint8_t>(bytes.begin(), bytes.end())] {
-        bool opaque = false;
-        return decodedTexture(source, &opaque, nullptr);
+        bool reloadedOpaque = false;
+        return decodedTexture(source, &reloadedOpaque, nullptr);
     });
 }
 
@@ -441,7 +441,7 @@ SDL_Texture* SdlRenderDevice::gpuTexture(SDL_Surface* surface) {
 }
 
 SDL_Texture* SdlRenderDevice::targetTexture(int width, int height) {
-    return SDL_CreateTexture(renderer_, ownFormat_ ? ownFormat_ : SDL_PIXELFORMAT_RGBA32,
+    return SDL_CreateTexture(renderer_, ownFormat_ ? ownFormat_ : uint32_t{SDL_PIXELFORMAT_RGBA32},
                              SDL_TEXTUREACCESS_TARGET, width, height);
 }
 

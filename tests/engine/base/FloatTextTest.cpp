@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/base/FloatText.h"
+#include "tests/support/CaseName.h"
 
 namespace engine {
 namespace {
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       read(5, std::numeric_limits<float>::denorm_min())},
         FloatTextCase{"Underflow", "0.1e-400", outOfRange(8), outOfRange(8)},
         FloatTextCase{"ZeroWithAHugeExponent", "0.000e999", read(9, 0.0), read(9, 0.0f)}),
-    [](const ::testing::TestParamInfo<FloatTextCase>& param) { return param.param.name; });
+    testsupport::CaseName());
 
 }  // namespace
 }  // namespace engine

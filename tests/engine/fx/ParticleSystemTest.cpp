@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "engine/scene/TextureCache.h"
 #include "engine/Stage.h"
 #include "engine/View.h"
+#include "tests/support/PixelProbe.h"
 #include "tests/support/StageFixture.h"
 
 namespace engine {
@@ -99,7 +101,7 @@ TEST_F(ParticleSystemTest, ReadsTheSparkleEffectOfTheGame) {
     EXPECT_FLOAT_EQ(c.finishColor.a, 0);
     ASSERT_NE(sparkle->texture(), nullptr) << "starteffect.png next to the list";
     EXPECT_TRUE(sparkle->isActive());
-    EXPECT_TRUE(logLines().empty());
+    EXPECT_THAT(logLines(), ::testing::IsEmpty());
 }
 
 struct KeyCase {
@@ -557,6 +559,25 @@ TEST_F(ParticleSystemTest, ScreenshotOfASparkleBurstMidWay) {
     std::string error;
     ASSERT_TRUE(harness->screenshot(outputFolder() + "/particles-sparkle-burst.png", &error))
         << error;
+
+    // Each burst lights the night around its place, the more the larger it is drawn, and the
+    // sky away from the three stays dark. Boxes from the top-left: left, top, right, bottom.
+    const Image shown = frame();
+    const Color4B night{18, 16, 40, 255};
+    const auto lit = [&](int left, int top, int right, int bottom) {
+        return static_cast<long>(right - left) * (bottom - top) -
+               testsupport::PixelProbe::countNear(shown, left, top, right, bottom, night, 30);
+    };
+    const long small = lit(180, 260, 300, 380);
+    const long middle = lit(480, 240, 640, 400);
+    const long large = lit(700, 180, 900, 380);
+    EXPECT_GE(small, 300) << "the burst at scale 0.55 around (240, 320)";
+    EXPECT_GT(middle, 2 * small) << "the burst at scale 1 around (560, 320)";
+    EXPECT_GT(large, middle + middle / 2) << "the burst at scale 1.6 around (800, 280)";
+    EXPECT_EQ(lit(0, 0, 960, 170), 0) << "above the bursts";
+    EXPECT_EQ(lit(0, 420, 960, 640), 0) << "below the bursts";
+    EXPECT_EQ(lit(310, 170, 470, 420), 0) << "between the first two bursts";
+    EXPECT_EQ(lit(0, 170, 170, 420), 0) << "left of the first burst";
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -82,7 +83,7 @@ TEST_F(EventDispatcherTest, NodesOffTheStageHearNothing) {
     Node* loose = Node::create();
     listen(loose, "loose", true, true);
     harness->tap(Vec2(1, 1));
-    EXPECT_TRUE(heard.empty());
+    EXPECT_THAT(heard, ::testing::IsEmpty());
 }
 
 TEST_F(EventDispatcherTest, ADestroyedNodeTakesItsListenersAlong) {
@@ -95,7 +96,7 @@ TEST_F(EventDispatcherTest, ADestroyedNodeTakesItsListenersAlong) {
     harness->runFrame();  // drains the pool that held the last reference
     EXPECT_EQ(Stage::instance()->eventDispatcher().listenerCount(), before - 1);
     harness->tap(Vec2(1, 1));
-    EXPECT_TRUE(heard.empty());
+    EXPECT_THAT(heard, ::testing::IsEmpty());
 }
 
 TEST_F(EventDispatcherTest, TouchesGiveDesignAndViewCoordinates) {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,7 +65,7 @@ TEST_F(KeyDispatchTest, NodesOffTheStageDisabledListenersAndDestroyedNodesHearNo
     listen(here, "here", false)->setEnabled(false);
     scene->removeChild(gone);  // the last reference: the node goes, and its listener with it
     harness->key(KeyPress(KeyCode::Z, KeyPress::kCtrl));
-    EXPECT_TRUE(heard.empty());
+    EXPECT_THAT(heard, ::testing::IsEmpty());
     EXPECT_EQ(Stage::instance()->eventDispatcher().keyListenerCount(), 2u);
     away->release();
 }
@@ -95,7 +96,7 @@ TEST_F(KeyDispatchTest, PressesReachNeitherSceneWhileScenesChangeHandsNorAStoppe
     Stage::instance()->replaceScene(FadeTransition::create(0.5f, second));
     harness->runFrame();
     harness->key(KeyPress(KeyCode::A));
-    EXPECT_TRUE(heard.empty());
+    EXPECT_THAT(heard, ::testing::IsEmpty());
     harness->advance(0.6);
     ASSERT_EQ(Stage::instance()->runningScene(), second);
 
@@ -136,7 +137,7 @@ TEST_F(KeyDispatchTest, AScriptWithAnUnknownKeyNamesTheLineAndRunsNothing) {
     std::string error;
     runner.run(Script::parse("key hyper+q\n", "keys.txt"), &error);
     EXPECT_NE(error.find("unknown key 'hyper+q'"), std::string::npos) << error;
-    EXPECT_TRUE(heard.empty());
+    EXPECT_THAT(heard, ::testing::IsEmpty());
 }
 
 }  // namespace

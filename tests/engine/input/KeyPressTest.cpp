@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/input/KeyPress.h"
+#include "tests/support/CaseName.h"
 
 namespace engine {
 namespace {
@@ -43,7 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
         NamedPress{"F12", KeyCode::F12, KeyPress::kNoModifier, "f12"},
         NamedPress{"return", KeyCode::Enter, KeyPress::kNoModifier, "enter"},
         NamedPress{"esc", KeyCode::Escape, KeyPress::kNoModifier, "escape"},
-        NamedPress{"pagedown", KeyCode::PageDown, KeyPress::kNoModifier, "pagedown"}));
+        NamedPress{"pagedown", KeyCode::PageDown, KeyPress::kNoModifier, "pagedown"}),
+    [](const auto& row) {  // "Key_ctrl_z" for "ctrl+z"
+        return testsupport::CaseName::identifier(std::string("Key ") + row.param.name);
+    });
 
 TEST(KeyPressTest, RefusesNamesThatAreNotAKeyPress) {
     for (const char* name : {"", "ctrl", "ctrl+", "+z", "zz", "ctrl+ctrl+z", "meta+z", "f13",

@@ -73,7 +73,8 @@ TEST(CompactStringTest, CopiesMovesAndAssignmentsKeepTheText) {
         const CompactString& alias = self;
         self = alias;
         EXPECT_EQ(self.view(), a);
-        self = std::move(self);
+        CompactString& movedAlias = self;  // through a reference: the compiler's self-move check
+        self = std::move(movedAlias);      // would refuse `self = std::move(self)`
         EXPECT_EQ(self.view(), a);
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/io/FileUtils.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -182,7 +183,7 @@ TEST_F(FileUtilsTest, ResetForgetsEverything) {
     files().setSearchPaths({"../../Resources"});
     files().mapSearchPath("../../Resources", root_ / "Installed");
     files().reset();
-    EXPECT_TRUE(files().searchPaths().empty());
+    EXPECT_THAT(files().searchPaths(), ::testing::IsEmpty());
     EXPECT_EQ(files().baseFolder(), "");
     files().setBaseFolder(root_ / "build/release");
     files().setSearchPaths({"../../Resources"});
@@ -201,7 +202,7 @@ TEST_F(FileUtilsTest, WriteFileAtomicallyCreatesAndReplacesFiles) {
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u) << "the replaced file's permissions are kept";
-    EXPECT_TRUE(leftovers(root_ / "Resources/levels").empty());
+    EXPECT_THAT(leftovers(root_ / "Resources/levels"), ::testing::IsEmpty());
 }
 
 TEST_F(FileUtilsTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
@@ -242,7 +243,7 @@ TEST_F(FileUtilsTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
     EXPECT_NE(error.find("writing the temporary file failed (File too large)"), std::string::npos)
         << error;
     EXPECT_EQ(test::readWholeFile(old), "old contents");
-    EXPECT_TRUE(leftovers(root_ / "data").empty());
+    EXPECT_THAT(leftovers(root_ / "data"), ::testing::IsEmpty());
 }
 
 }  // namespace

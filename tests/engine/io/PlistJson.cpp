@@ -184,7 +184,8 @@ std::optional<std::map<std::string, std::string>> plistlibJson(
     std::string command =
         "python3 " + shellQuoted(GLIMMER_SOURCE_DIR "/tests/engine/io/plist_to_json.py");
     for (const std::string& file : files) {
-        command += " " + shellQuoted(file);
+        command += ' ';
+        command += shellQuoted(file);
     }
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) {

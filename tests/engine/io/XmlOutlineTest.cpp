@@ -1,4 +1,5 @@
 #include "engine/io/XmlOutline.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,11 @@ std::string shape(const XmlOutline::Element& element) {
     std::string out(element.name);
     if (!element.children.empty()) {
         out += '(';
-        for (size_t i = 0; i < element.children.size(); ++i)
-            out += (i ? " " : "") + shape(element.children[i]);
+        for (size_t i = 0; i < element.children.size(); ++i) {
+            if (i)
+                out += ' ';
+            out += shape(element.children[i]);
+        }
         out += ')';
     }
     return out;
@@ -54,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "<plist version=\"1>0\" a='/>'><true/></plist>", "plist(true)"},
         OutlineCase{"EmptyElementsAndBlanksInTags", "<dict ><dict/><array />\n</dict\n>",
                     "dict(dict array)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(XmlOutlineSpanTest, AnElementRunsFromItsStartTagToTheEndOfItsEndTag) {
     const std::string text = "<plist>\n\t<key>F-Cup</key><empty/></plist>";
@@ -110,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"AnElementNeverClosed", "<plist><dict/>", "<plist> is never closed"},
         RefusedCase{"NoElement", "just text", "no root element"},
         RefusedCase{"TooDeep", deeplyNested(XmlOutline::kMaxDepth + 1), "nesting deeper"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 }  // namespace
 }  // namespace engine

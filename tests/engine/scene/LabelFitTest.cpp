@@ -7,6 +7,7 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Label.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/StageFixture.h"
 
 namespace engine {
@@ -14,14 +15,14 @@ namespace {
 
 // A width given as a share of the text's width at scale 1, and what the fit must give.
 struct FitCase {
-    const char* title;
+    const char* name;
     bool trueType;
     float share;
     float expectedScale;       // 0: the minimum scale, cut
     const char* expectedText;  // null: a start of the text with the ellipsis
 };
 void PrintTo(const FitCase& c, std::ostream* out) {
-    *out << c.title;
+    *out << c.name;
 }
 
 constexpr float kNormal = 1.0f;
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"BitmapNotEvenTheEllipsis", false, 0.01f, 0, ""},
                       FitCase{"TrueTypeSmaller", true, 0.8f, 0.8f, "Teapot and Kettle"},
                       FitCase{"TrueTypeCut", true, 0.3f, 0, nullptr}),
-    [](const auto& info) { return std::string(info.param.title); });
+    testsupport::CaseName());
 
 }  // namespace
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/scene/Label.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/Stage.h"
 #include "engine/View.h"
+#include "tests/support/PixelProbe.h"
 #include "tests/support/StageFixture.h"
 
 namespace engine {
@@ -120,7 +122,7 @@ TEST_F(LabelTest, TrueTypeLabelTakesTheSizeOfItsTextAndFollowsChanges) {
 
     label->setString("");
     EXPECT_EQ(label->contentSize(), Size());
-    EXPECT_TRUE(label->lines().empty());
+    EXPECT_THAT(label->lines(), ::testing::IsEmpty());
 }
 
 TEST_F(LabelTest, SystemFamiliesResolveToTheBundledSans) {
@@ -142,7 +144,7 @@ TEST_F(LabelTest, SystemFamiliesResolveToTheBundledSans) {
         EXPECT_TRUE(label->hasFont()) << c.family;
         EXPECT_EQ(label->fontFile(), c.file);
     }
-    EXPECT_TRUE(logLines().empty());
+    EXPECT_THAT(logLines(), ::testing::IsEmpty());
 }
 
 TEST_F(LabelTest, TextWiderThanItsBoxWrapsBetweenWords) {
@@ -342,7 +344,7 @@ TEST_F(LabelTest, BitmapLabelDrawsItsGlyphsFromEachPageInBatches) {
     RenderQueue two = drawAlone(twoPages);
     EXPECT_EQ(two.quads(), 5);
     EXPECT_EQ(two.drawCalls(), 4) << "A, B, A, Bé: a batch per change of page";
-    EXPECT_TRUE(logLines().empty());
+    EXPECT_THAT(logLines(), ::testing::IsEmpty());
 }
 
 TEST_F(LabelTest, BitmapLabelsAreTintedAndFadedAsNodes) {
@@ -489,7 +491,46 @@ TEST_F(LabelTest, ScreenshotOfAllThreeFontKinds) {
     EXPECT_EQ(caption->boundingBox(), Rect(530, 190, 400, 260));
     std::string error;
     ASSERT_TRUE(harness->screenshot(outputFolder() + "/labels.png", &error)) << error;
-    EXPECT_TRUE(logLines().empty());
+    EXPECT_THAT(logLines(), ::testing::IsEmpty());
+
+    // Each text in its place and colours: enough pixels of its ink in its box (a box from the
+    // top-left: left, top, right, bottom), and none where no text goes.
+    struct Ink {
+        const char* what;
+        int left, top, right, bottom;
+        Color4B colour;
+        long atLeast;
+    };
+    const Color4B white{255, 255, 255, 255};
+    const Color4B black{0, 0, 0, 255};
+    const Color4B bitmapOutline{42, 15, 69, 255};
+    const Color4B bitmapFill{255, 250, 232, 255};
+    const Ink inks[] = {
+        {"the white timer", 195, 48, 290, 82, white, 350},
+        {"the red timer's fill", 430, 48, 530, 82, {200, 30, 30, 255}, 170},
+        {"the red timer's white outline", 430, 48, 530, 82, white, 170},
+        {"the counter's outline", 695, 48, 745, 82, bitmapOutline, 160},
+        {"the counter's fill", 695, 48, 745, 82, bitmapFill, 80},
+        {"the word \"Teapot\"", 155, 135, 260, 165, bitmapOutline, 150},
+        {"the word \"ABCDEFGHIJKL\"", 540, 135, 745, 165, bitmapOutline, 400},
+        {"the score on two lines", 25, 220, 345, 300, bitmapOutline, 2000},
+        {"the score's second line", 35, 265, 370, 300, bitmapOutline, 900},
+        {"\"Level Locked\"", 120, 460, 360, 500, black, 600},
+        {"the caption's box", 530, 190, 930, 450, {200, 210, 230, 255}, 80000},
+        {"the caption's two lines at the top of its box", 535, 195, 925, 300, black, 2500},
+    };
+    const Image shown = frame();
+    for (const Ink& ink : inks) {
+        EXPECT_GE(testsupport::PixelProbe::countNear(shown, ink.left, ink.top, ink.right,
+                                                     ink.bottom, ink.colour, 24),
+                  ink.atLeast)
+            << ink.what << ": too few pixels of " << testsupport::PixelProbe::describe(ink.colour);
+    }
+    EXPECT_EQ(testsupport::PixelProbe::countNear(shown, 535, 310, 925, 445, black, 100), 0)
+        << "the caption's box below its two lines holds no text";
+    const long page =
+        testsupport::PixelProbe::countNear(shown, 20, 320, 500, 440, {236, 232, 220, 255}, 0);
+    EXPECT_EQ(page, 480L * 120) << "the page between the score and the notice holds no text";
 }
 
 }  // namespace

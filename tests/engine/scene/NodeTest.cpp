@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/Stage.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/StageFixture.h"
 
 namespace engine {
@@ -106,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                               45,
                               {100 - 21.2132f, 50 - 21.2132f, 42.4264f, 42.4264f}},
                       BoxCase{"negative scale mirrors", {0, 0}, -1, 1, 0, {60, 50, 40, 20}}),
-    [](const ::testing::TestParamInfo<BoxCase>& param) { return std::to_string(param.index); });
+    testsupport::CaseName());
 
 // A parent at opacity 128 under a grandparent at 255 that cascades too, and
 // a child at 255: what the child shows after each change of the hierarchy.
@@ -250,7 +252,7 @@ TEST_F(NodeTest, RepeatingCallbackFiresFirstOneIntervalAfterEnteringTheStage) {
     std::vector<double> fired;
     node->schedule([&](float) { fired.push_back(Stage::instance()->time()); }, 1.0f, "tick");
     harness->advance(2.0);  // not on the stage yet: nothing counts
-    EXPECT_TRUE(fired.empty());
+    EXPECT_THAT(fired, ::testing::IsEmpty());
 
     // Entering between frames: the next frame is the first one that counts,
     // and a frame's time is that of its start.

@@ -16,6 +16,7 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/Texture.h"
 #include "tests/support/CapturingDevice.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/StageFixture.h"
 
 namespace engine {
@@ -34,14 +35,14 @@ const Affine kToPixels{1, 0, 0, -1, 0, 640};
 // A small graph: root > grand > parent > {sprite, other}, and an empty node
 // elsewhere under the root that a sprite can move to; two textures to draw from.
 struct Graph {
-    Texture* sheet;
-    Texture* second;
+    Texture* sheet = nullptr;
+    Texture* second = nullptr;
     RefPtr<Node> root;
-    Node* grand;
-    Node* parent;
-    Node* elsewhere;
-    Sprite* sprite;
-    Sprite* other;
+    Node* grand = nullptr;
+    Node* parent = nullptr;
+    Node* elsewhere = nullptr;
+    Sprite* sprite = nullptr;
+    Sprite* other = nullptr;
 };
 
 class SpriteTest : public testsupport::StageFixture {
@@ -53,7 +54,9 @@ protected:
     }
 
     Graph build() const {
-        Graph g{sheet, second};
+        Graph g;
+        g.sheet = sheet;
+        g.second = second;
         g.root = Node::create();
         g.grand = Node::create();
         g.grand->setPosition(100, 80);
@@ -210,14 +213,7 @@ const ChangeCase kChanges[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Setters, SpriteChangeTest, ::testing::ValuesIn(kChanges),
-                         [](const ::testing::TestParamInfo<ChangeCase>& param) {
-                             std::string name = param.param.name;
-                             for (char& ch : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             }
-                             return name;
-                         });
+                         testsupport::CaseName());
 
 TEST_F(SpriteTest, ANodeWhoseTransformWasReadBeforeItsFirstVisitIsDrawnWhereItStands) {
     Sprite* sprite = Sprite::createWithTexture(second);

@@ -5,12 +5,14 @@
 #include "engine/testing/Harness.h"
 #include "engine/testing/Script.h"
 #include "engine/testing/ScriptRunner.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/StageFixture.h"
 
 namespace engine {
 namespace {
 
 struct BadLine {
+    const char* name;
     const char* script;
     const char* expected;  // part of the error
 };
@@ -27,15 +29,18 @@ TEST_P(ScriptErrorTest, NamesTheLineAndItsText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptErrorTest,
-    ::testing::Values(BadLine{"wait 1\nfly 3 4\n", "demo.txt:2: unknown command 'fly': fly 3 4"},
-                      BadLine{"# comment\n\ntap 10\n",
-                              "demo.txt:3: wrong number of arguments: tap 10"},
-                      BadLine{"tap ten 20", "demo.txt:1: 'ten' is not a number"},
-                      BadLine{"wait nan", "'nan' is not a number"},
-                      BadLine{"wait -1", "seconds must lie between"},
-                      BadLine{"drag 1 2 3 4 1e9", "seconds must lie between"},
-                      BadLine{"screenshot ../escape", "a screenshot name is"},
-                      BadLine{"quit now", "wrong number of arguments"}));
+    ::testing::Values(
+        BadLine{"UnknownCommand", "wait 1\nfly 3 4\n",
+                "demo.txt:2: unknown command 'fly': fly 3 4"},
+        BadLine{"TooFewArguments", "# comment\n\ntap 10\n",
+                "demo.txt:3: wrong number of arguments: tap 10"},
+        BadLine{"AWordForANumber", "tap ten 20", "demo.txt:1: 'ten' is not a number"},
+        BadLine{"NotANumberForSeconds", "wait nan", "'nan' is not a number"},
+        BadLine{"NegativeSeconds", "wait -1", "seconds must lie between"},
+        BadLine{"TooManySecondsForADrag", "drag 1 2 3 4 1e9", "seconds must lie between"},
+        BadLine{"AScreenshotNameLeavingItsFolder", "screenshot ../escape", "a screenshot name is"},
+        BadLine{"AnArgumentTooMany", "quit now", "wrong number of arguments"}),
+    testsupport::CaseName());
 
 TEST(ScriptTest, DropsCommentsAndBlankLinesAndKeepsLineNumbers) {
     const Script script = Script::parse("# head\n\n  wait 0.5   # half a second\r\ntap 1 2\n", "s");

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/Stage.h"
 #include "engine/ui/CheckBox.h"
+#include "tests/support/PixelProbe.h"
 #include "tests/support/StageFixture.h"
 
 namespace engine {
@@ -109,7 +111,7 @@ TEST_F(CheckBoxTest, TwoTapsReportOnAndOff) {
 TEST_F(CheckBoxTest, SettingTheStateInCodeReportsNothing) {
     box->setSelected(true);
     EXPECT_TRUE(box->isSelected());
-    EXPECT_TRUE(changes.empty());
+    EXPECT_THAT(changes, ::testing::IsEmpty());
 }
 
 TEST_F(CheckBoxTest, ACancelledTouchChangesNothing) {
@@ -118,7 +120,7 @@ TEST_F(CheckBoxTest, ACancelledTouchChangesNothing) {
     harness->runFrame();
     harness->release(kInside);
     EXPECT_FALSE(box->isSelected());
-    EXPECT_TRUE(changes.empty());
+    EXPECT_THAT(changes, ::testing::IsEmpty());
     EXPECT_FALSE(box->isPressed());
 }
 
@@ -224,6 +226,26 @@ TEST_F(CheckBoxTest, ScreenshotOfBoxesInEveryState) {
     ASSERT_TRUE(box->isPressed());
     std::string error;
     ASSERT_TRUE(harness->screenshot(outputFolder() + "/check-boxes.png", &error)) << error;
+
+    // Each state shows its own picture: the row from the top at y 380, the pressed box at 220.
+    const Color4B purpleRim{127, 89, 154, 255};
+    const Color4B greyRim{160, 160, 160, 255};
+    const testsupport::PixelProbe probes[] = {
+        {"the backdrop", 20, 20, {40, 60, 90, 255}},
+        {"the pressed picture, gold", 480, 220, {222, 199, 142, 255}},
+        {"the normal box's cream face", 240, 380, {250, 240, 215, 255}},
+        {"the normal box's purple rim", 240, 348, purpleRim},
+        {"no tick on the normal box", 228, 392, {250, 240, 215, 255}},
+        {"the selected box's green tick", 388, 392, {63, 155, 47, 255}},
+        {"the selected box's purple rim", 400, 348, purpleRim},
+        {"the disabled box's grey face", 560, 380, {214, 214, 214, 255}},
+        {"the disabled box's grey rim", 560, 348, greyRim},
+        {"the disabled selected box's grey tick", 708, 392, {154, 154, 154, 255}},
+        {"the disabled selected box's grey rim", 720, 348, greyRim},
+    };
+    const Image shown = frame();
+    for (const testsupport::PixelProbe& probe : probes)
+        EXPECT_TRUE(probe.shownIn(shown));
 }
 
 }  // namespace

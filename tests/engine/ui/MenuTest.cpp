@@ -14,6 +14,8 @@
 #include "engine/ui/ImageMenuItem.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/PixelProbe.h"
 #include "tests/support/StageFixture.h"
 
 namespace engine {
@@ -129,51 +131,56 @@ TEST_P(MenuClaimTest, ClaimsOnlyTouchesOnEnabledVisibleItemsOfAShownEnabledMenu)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MenuClaimTest,
-    ::testing::Values(
-        ClaimCase{"EnabledItem", nullptr, kOnA, {"a selected"}},
-        ClaimCase{"EdgeOfItem", nullptr, Vec2(250, 325), {"a selected"}},
-        ClaimCase{"EmptySpace", nullptr, kOnNothing, {"behind began"}},
-        ClaimCase{
-            "DisabledItem", [](MenuTest& t) { t.a->setEnabled(false); }, kOnA, {"behind began"}},
-        ClaimCase{
-            "InvisibleItem", [](MenuTest& t) { t.a->setVisible(false); }, kOnA, {"behind began"}},
-        ClaimCase{
-            "DisabledMenu", [](MenuTest& t) { t.menu->setEnabled(false); }, kOnA, {"behind began"}},
-        ClaimCase{"InvisibleMenu",
-                  [](MenuTest& t) { t.menu->setVisible(false); },
-                  kOnA,
-                  {"behind began"}},
-        ClaimCase{"InvisibleParent",
-                  [](MenuTest& t) {
-                      Node* parent = Node::create();
-                      t.menu->retain();
-                      t.menu->removeFromParent();
-                      parent->addChild(t.menu);
-                      t.menu->release();
-                      t.scene->addChild(parent);
-                      parent->setVisible(false);
-                  },
-                  kOnA,
-                  {"behind began"}},
-        ClaimCase{"EnabledItemBelowADisabledOne",
-                  [](MenuTest& t) {
-                      t.b->setPosition(kOnA);
-                      t.b->setEnabled(false);
-                  },
-                  kOnA,
-                  {"a selected"}},
-        ClaimCase{"TopmostOfTwoOverlappingItems",
-                  [](MenuTest& t) { t.b->setPosition(kOnA); },
-                  kOnA,
-                  {"b selected"}},
-        ClaimCase{"LowerItemWithHigherZ",
-                  [](MenuTest& t) {
-                      t.b->setPosition(kOnA);
-                      t.a->setLocalZOrder(1);
-                  },
-                  kOnA,
-                  {"a selected"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(ClaimCase{"EnabledItem", nullptr, kOnA, {"a selected"}},
+                      ClaimCase{"EdgeOfItem", nullptr, Vec2(250, 325), {"a selected"}},
+                      ClaimCase{"EmptySpace", nullptr, kOnNothing, {"behind began"}},
+                      ClaimCase{"DisabledItem",
+                                [](MenuTest& test) { test.a->setEnabled(false); },
+                                kOnA,
+                                {"behind began"}},
+                      ClaimCase{"InvisibleItem",
+                                [](MenuTest& test) { test.a->setVisible(false); },
+                                kOnA,
+                                {"behind began"}},
+                      ClaimCase{"DisabledMenu",
+                                [](MenuTest& test) { test.menu->setEnabled(false); },
+                                kOnA,
+                                {"behind began"}},
+                      ClaimCase{"InvisibleMenu",
+                                [](MenuTest& test) { test.menu->setVisible(false); },
+                                kOnA,
+                                {"behind began"}},
+                      ClaimCase{"InvisibleParent",
+                                [](MenuTest& test) {
+                                    Node* parent = Node::create();
+                                    test.menu->retain();
+                                    test.menu->removeFromParent();
+                                    parent->addChild(test.menu);
+                                    test.menu->release();
+                                    test.scene->addChild(parent);
+                                    parent->setVisible(false);
+                                },
+                                kOnA,
+                                {"behind began"}},
+                      ClaimCase{"EnabledItemBelowADisabledOne",
+                                [](MenuTest& test) {
+                                    test.b->setPosition(kOnA);
+                                    test.b->setEnabled(false);
+                                },
+                                kOnA,
+                                {"a selected"}},
+                      ClaimCase{"TopmostOfTwoOverlappingItems",
+                                [](MenuTest& test) { test.b->setPosition(kOnA); },
+                                kOnA,
+                                {"b selected"}},
+                      ClaimCase{"LowerItemWithHigherZ",
+                                [](MenuTest& test) {
+                                    test.b->setPosition(kOnA);
+                                    test.a->setLocalZOrder(1);
+                                },
+                                kOnA,
+                                {"a selected"}}),
+    testsupport::CaseName());
 
 TEST_F(MenuTest, HitTestUsesTheTouchInTheMenusSpace) {
     menu->setPosition(Vec2(100, -100));
@@ -241,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {kOnA, Vec2(290, 340), Vec2(290, 340)},
                        false,
                        false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(MenuTest, TheHighlightFollowsTheFingerFromItemToItem) {
     harness->press(kOnA);
@@ -441,8 +448,9 @@ TEST_F(ImageMenuItemTest, ShowsThePictureOfItsState) {
         EXPECT_EQ(c.item->shownImage(), c.shown) << c.name;
         for (Node* image :
              {c.item->normalImage(), c.item->selectedImage(), c.item->disabledImage()}) {
-            if (image)
+            if (image) {
                 EXPECT_EQ(image->isVisible(), image == c.shown) << c.name;
+            }
         }
     }
 }
@@ -482,6 +490,24 @@ TEST_F(ImageMenuItemTest, ScreenshotOfAMenuWithAPressedItem) {
     ASSERT_TRUE(held->isSelected());
     std::string error;
     ASSERT_TRUE(harness->screenshot(outputFolder() + "/menu-pressed-item.png", &error)) << error;
+
+    // From the top: the play buttons at y 160, the others at 340.
+    const Color4B backdrop{40, 60, 90, 255};
+    const testsupport::PixelProbe probes[] = {
+        {"the backdrop", 20, 20, backdrop},
+        {"the play button's light purple body", 130, 160, {117, 63, 170, 255}},
+        {"the play button's gloss", 240, 125, {200, 166, 230, 255}},
+        {"the held play button's pressed, darker body", 610, 160, {77, 37, 117, 255}},
+        {"the held play button's top, without the gloss", 720, 125, {105, 55, 152, 255}},
+        {"the resume button, shrunk to 0.8", 175, 340, {114, 60, 166, 255}},
+        {"left of the shrunk resume button", 140, 340, backdrop},
+        {"right of the shrunk resume button", 340, 340, backdrop},
+        {"the hint button's yellow bulb", 620, 340, {255, 222, 0, 255}},
+        {"the disabled hint button's grey bulb", 820, 340, {119, 127, 139, 255}},
+    };
+    const Image shown = frame();
+    for (const testsupport::PixelProbe& probe : probes)
+        EXPECT_TRUE(probe.shownIn(shown));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/ui/ScrollView.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
+#include "engine/platform/sdl/ImageFile.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Layer.h"
@@ -19,6 +21,8 @@
 #include "engine/Stage.h"
 #include "engine/ui/ScrollViewDelegate.h"
 #include "engine/View.h"
+#include "tests/support/FrameDifference.h"
+#include "tests/support/PixelProbe.h"
 #include "tests/support/StageFixture.h"
 
 namespace engine {
@@ -254,7 +258,7 @@ TEST_F(ScrollViewTest, RefusesSettingsThatAreNotNumbersWithOneLogLineEach) {
     EXPECT_EQ(view->contentOffset(), Vec2(0, 0));
     EXPECT_EQ(view->dragThreshold(), ScrollView::kDefaultDragThreshold);
     EXPECT_EQ(view->contentSize(), Size(800, 600));
-    EXPECT_TRUE(delegate.reports.empty());
+    EXPECT_THAT(delegate.reports, ::testing::IsEmpty());
 }
 
 TEST_F(ScrollViewTest, ItsAnchorPointIsThePivotOfItsOwnScale) {
@@ -456,17 +460,11 @@ TEST_F(ScrollViewTest, AHiddenViewTakesNoTouch) {
     EXPECT_EQ(delegate.scrolls(), 0u);
 }
 
-// The colour of the window pixel at (x, y), origin top-left.
-Color4B pixelAt(const Image& image, int x, int y) {
-    const uint8_t* p = image.pixel(x, y);
-    return {p[0], p[1], p[2], p[3]};
-}
-
 TEST_F(ScrollViewTest, DrawsOnlyInsideItsViewRectangle) {
     view->addChild(ColorLayer::create(Color4B{255, 255, 255, 255}, 800, 600));
     view->setContentOffset(Vec2(-200, -150));
     harness->runFrame();
-    const Image image = Stage::instance()->view()->device().readPixels();
+    const Image image = frame();
     ASSERT_EQ(image.width, 960);
     ASSERT_EQ(image.height, 640);
     const Color4B white{255, 255, 255, 255};
@@ -482,7 +480,10 @@ TEST_F(ScrollViewTest, DrawsOnlyInsideItsViewRectangle) {
         {20, 20, black},   {900, 600, black},
     };
     for (const Probe& p : probes) {
-        EXPECT_EQ(pixelAt(image, p.x, p.y), p.expected) << "at (" << p.x << ", " << p.y << ")";
+        const Color4B shown = testsupport::PixelProbe::colourAt(image, p.x, p.y);
+        EXPECT_EQ(shown, p.expected)
+            << "at (" << p.x << ", " << p.y << "): drawn "
+            << testsupport::PixelProbe::describe(shown) << " alpha " << int{shown.a};
     }
 }
 
@@ -500,6 +501,26 @@ TEST_F(ScrollViewTest, ScreenshotOfAPictureClippedToTheView) {
     harness->runFrame();
     std::string error;
     ASSERT_TRUE(harness->screenshot(outputFolder() + "/scrollview-clipped.png", &error)) << error;
+
+    // The frame it must be: the backdrop, and in the view (x 120..839 and, from the top,
+    // y 90..549) the picture from 300 across and 200 up, which puts window pixel (x, y) on
+    // picture pixel (x + 180, y + 210) from its top-left.
+    const std::optional<Image> source = ImageFile::load(
+        std::string(GLIMMER_SOURCE_DIR) + "/Resources/levels/bedroom/background.jpg", &error);
+    ASSERT_TRUE(source) << error;
+    Image expected = frame();
+    for (int y = 0; y < expected.height; ++y) {
+        for (int x = 0; x < expected.width; ++x) {
+            const bool inView = x >= 120 && x < 840 && y >= 90 && y < 550;
+            const uint8_t backdropColour[] = {40, 60, 90, 255};
+            const uint8_t* colour = inView ? source->pixel(x + 180, y + 210) : backdropColour;
+            std::copy(colour, colour + 4,
+                      &expected.pixels[(static_cast<size_t>(y) * expected.width + x) * 4]);
+        }
+    }
+    const testsupport::FrameDifference difference =
+        testsupport::FrameDifference::between(frame(), expected);
+    EXPECT_EQ(difference.unmatched, 0) << difference.describe();
 }
 
 }  // namespace

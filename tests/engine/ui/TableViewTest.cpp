@@ -1,5 +1,6 @@
 #include "engine/ui/TableView.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/ui/TableViewCell.h"
 #include "engine/ui/TableViewDataSource.h"
 #include "engine/ui/TableViewDelegate.h"
+#include "tests/support/PixelProbe.h"
 #include "tests/support/StageFixture.h"
 
 namespace engine {
@@ -200,7 +202,7 @@ TEST_F(TableViewTest, ADragOverTheCellsTouchesNone) {
     cells.sizes = {{160, 80}, {160, 80}, {160, 80}, {160, 80}};
     makeTable(Size(480, 100), ScrollView::Direction::Horizontal);
     harness->drag(kOrigin + Vec2(200, 40), kOrigin + Vec2(180, 40), 4 * Harness::kFrameSeconds);
-    EXPECT_TRUE(cells.touched.empty());
+    EXPECT_THAT(cells.touched, ::testing::IsEmpty());
     harness->advance(2);
     // A small wobble under the threshold is still a tap.
     harness->drag(kOrigin + Vec2(200, 40), kOrigin + Vec2(200, 45), 2 * Harness::kFrameSeconds);
@@ -219,7 +221,7 @@ TEST_F(TableViewTest, ADelegateThatIsOnlyAScrollDelegateHearsScrolls) {
     table->reloadData();
     harness->tap(kOrigin + Vec2(10, 10));
     EXPECT_EQ(scrollsOnly.scrolls, 1);
-    EXPECT_TRUE(cells.touched.empty());
+    EXPECT_THAT(cells.touched, ::testing::IsEmpty());
 }
 
 // A strip of item pictures on their boxes, the way the play screen lists them.
@@ -262,6 +264,23 @@ TEST_F(TableViewTest, ScreenshotOfAStripOfItemPictures) {
     EXPECT_EQ(table->cellCount(), 4u);
     std::string error;
     ASSERT_TRUE(harness->screenshot(outputFolder() + "/tableview-strip.png", &error)) << error;
+
+    // The view spans x 240..719 and, from the top, y 520..599; the cells start at x 160, one
+    // every 160.
+    const Color4B backdrop{40, 60, 90, 255};
+    const testsupport::PixelProbe probes[] = {
+        {"the socks' cell, clipped at the view's left", 200, 560, backdrop},
+        {"the socks' box inside the view", 245, 540, {253, 246, 230, 255}},
+        {"the T-shirt, light blue", 400, 565, {183, 228, 234, 255}},
+        {"the T-shirt's box", 400, 540, {253, 246, 230, 255}},
+        {"the top hat, black", 560, 560, {33, 33, 33, 255}},
+        {"the dress, blue", 715, 565, {21, 101, 192, 255}},
+        {"the dress' cell, clipped at the view's right", 760, 560, backdrop},
+        {"below the strip", 400, 610, backdrop},
+    };
+    const Image shown = frame();
+    for (const testsupport::PixelProbe& probe : probes)
+        EXPECT_TRUE(probe.shownIn(shown));
 }
 
 }  // namespace
