@@ -306,22 +306,28 @@ void GameManager::LoadLevelItems() {
     frames.addSpriteFramesWithFile(selectedLevel.originalItemsFile);
     frames.addSpriteFramesWithFile(selectedLevel.findItemsFile);
     selectedLevel.itemList.clear();
-    const std::string& file = selectedLevel.coordinatesFile;
     layoutReport = LevelLayoutReport();
-    layoutReport.file = file;
+    layoutReport.file = selectedLevel.coordinatesFile;
+    if (!readLayout())
+        placeItemsAtRandom();
+    drawFindList();
+}
 
+bool GameManager::readLayout() {
+    const std::string& file = selectedLevel.coordinatesFile;
     // The text is kept for the editor, whose save changes only what it changed in it.
     std::string text;
     engine::PlistResult layout = engine::FileUtils::instance().readPlist(file, &text);
+    if (layout.missing) {
+        engine::Log::writef("%s: no layout file; the items are placed at random", file.c_str());
+        return false;
+    }
     std::string problem;
     const engine::Value* objects =
         layout.ok() && layout.value.isDictionary()
             ? requiredKey(layout.value.asDictionary(), "objects", kDictionary, &problem)
             : nullptr;
-    if (layout.missing) {
-        engine::Log::writef("%s: no layout file; the items are placed at random", file.c_str());
-        placeItemsAtRandom();
-    } else if (!objects) {
+    if (!objects) {
         if (!layout.ok()) {
             layoutReport.problem = layout.error;
         } else if (!layout.value.isDictionary()) {
@@ -331,13 +337,15 @@ void GameManager::LoadLevelItems() {
         }
         engine::Log::writef("The layout cannot be read (%s); the items are placed at random",
                             layoutReport.problem.c_str());
-        placeItemsAtRandom();
-    } else {
-        readLayoutItems(objects->asDictionary());
-        layoutReport.text = std::move(text);
-        layoutReport.tree = std::move(layout.value);
+        return false;
     }
+    readLayoutItems(objects->asDictionary());
+    layoutReport.text = std::move(text);
+    layoutReport.tree = std::move(layout.value);
+    return true;
+}
 
+void GameManager::drawFindList() {
     selectedLevel.UpdateFindItemList();
     selectedLevel.findList.clear();
     while (selectedLevel.findList.size() < 3 && !selectedLevel.waitingItems.empty()) {
