@@ -121,11 +121,11 @@ bool LevelEditor::init() {
         showNotice(opening, kOpeningNoticeSeconds);
     }
 
-    auto* touches = engine::TouchListener::create();
-    touches->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    touches->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    touches->onTouchCancelled = [this](engine::Touch* touch) { onTouchCancelled(touch); };
-    stage->eventDispatcher().addListener(touches, this);
+    engine::TouchListener::listenFor(this,
+                                     {.began = &LevelEditor::onTouchBegan,
+                                      .ended = &LevelEditor::onTouchEnded,
+                                      .cancelled = &LevelEditor::onTouchCancelled},
+                                     false);
 
     auto* keys = engine::KeyListener::create();
     keys->onKeyPressed = [this](const engine::KeyPress& press) { return onKeyPressed(press); };

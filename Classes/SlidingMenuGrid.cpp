@@ -38,13 +38,11 @@ bool SlidingMenuGrid::initWithArray(const std::vector<engine::MenuItem*>* items,
     pageSize = Utils::windowSize();
     selectedItem = nullptr;
 
-    auto* listener = engine::TouchListener::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return TouchBegan(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) { TouchMoved(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { TouchEnded(touch); };
-    listener->onTouchCancelled = [this](engine::Touch* touch) { TouchCancelled(touch); };
-    engine::Stage::instance()->eventDispatcher().addListener(listener, this);
+    engine::TouchListener::listenFor(
+        this,
+        {&SlidingMenuGrid::TouchBegan, &SlidingMenuGrid::TouchMoved, &SlidingMenuGrid::TouchEnded,
+         &SlidingMenuGrid::TouchCancelled},
+        true);
 
     itemMenu = engine::Menu::create();
     addChild(itemMenu, 0);

@@ -55,13 +55,10 @@ bool CheckBox::initWithFiles(const std::string& background, const std::string& b
     }
     showCurrentImages();
 
-    auto* listener = TouchListener::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch) { return touchBegan(touch); };
-    listener->onTouchMoved = [this](Touch* touch) { touchMoved(touch); };
-    listener->onTouchEnded = [this](Touch* touch) { touchEnded(touch); };
-    listener->onTouchCancelled = [this](Touch* touch) { touchCancelled(touch); };
-    Stage::instance()->eventDispatcher().addListener(listener, this);
+    TouchListener::listenFor(this,
+                             {&CheckBox::touchBegan, &CheckBox::touchMoved, &CheckBox::touchEnded,
+                              &CheckBox::touchCancelled},
+                             true);
     return true;
 }
 

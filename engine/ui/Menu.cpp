@@ -40,13 +40,9 @@ bool Menu::initWithItems(const std::vector<MenuItem*>& items) {
         if (item)
             addChild(item);
     }
-    auto* listener = TouchListener::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch) { return touchBegan(touch); };
-    listener->onTouchMoved = [this](Touch* touch) { touchMoved(touch); };
-    listener->onTouchEnded = [this](Touch* touch) { touchEnded(touch); };
-    listener->onTouchCancelled = [this](Touch* touch) { touchCancelled(touch); };
-    Stage::instance()->eventDispatcher().addListener(listener, this);
+    TouchListener::listenFor(
+        this, {&Menu::touchBegan, &Menu::touchMoved, &Menu::touchEnded, &Menu::touchCancelled},
+        true);
     return true;
 }
 

@@ -58,13 +58,10 @@ bool ScrollView::initWithViewSize(Size viewSize, Node* container) {
     setViewSize(viewSize);
     setContainer(container);
 
-    auto* listener = TouchListener::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](Touch* touch) { return touchBegan(touch); };
-    listener->onTouchMoved = [this](Touch* touch) { touchMoved(touch); };
-    listener->onTouchEnded = [this](Touch* touch) { touchEnded(touch); };
-    listener->onTouchCancelled = [this](Touch* touch) { touchCancelled(touch); };
-    Stage::instance()->eventDispatcher().addListener(listener, this);
+    TouchListener::listenFor(this,
+                             {&ScrollView::touchBegan, &ScrollView::touchMoved,
+                              &ScrollView::touchEnded, &ScrollView::touchCancelled},
+                             false);
     return true;
 }
 
