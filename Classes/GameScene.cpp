@@ -9,6 +9,7 @@
 #include "engine/action/ScaleBy.h"
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/ShrinkGrowTransition.h"
@@ -25,7 +26,6 @@
 #include "Item.h"
 #include "LevelEndScene.h"
 #include "LevelSelectionScene.h"
-#include "NodeFactory.h"
 #include "Utils.h"
 
 int GameScene::scrolldetected = 0;
@@ -70,7 +70,7 @@ engine::Scene* GameScene::createScene() {
 }
 
 GameScene* GameScene::create() {
-    return createInitialised<GameScene>();
+    return engine::create<GameScene>(&GameScene::init);
 }
 
 bool GameScene::init() {

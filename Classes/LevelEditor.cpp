@@ -9,6 +9,7 @@
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/Sequence.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/fx/ZoomFlipTransition.h"
 #include "engine/input/EventDispatcher.h"
@@ -26,7 +27,6 @@
 #include "Item.h"
 #include "ItemLayoutExport.h"
 #include "MainMenuScene.h"
-#include "NodeFactory.h"
 #include "Utils.h"
 
 int LevelEditor::pickedTag = 0;
@@ -45,7 +45,7 @@ engine::Scene* LevelEditor::createScene() {
 }
 
 LevelEditor* LevelEditor::create() {
-    return createInitialised<LevelEditor>();
+    return engine::create<LevelEditor>(&LevelEditor::init);
 }
 
 bool LevelEditor::init() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/action/MoveTo.h"
+#include "engine/base/Create.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
@@ -14,13 +15,8 @@
 SlidingMenuGrid* SlidingMenuGrid::createWithArray(const std::vector<engine::MenuItem*>* items,
                                                   int cols, int rows, engine::Vec2 gridPosition,
                                                   engine::Vec2 spacing, bool vertical) {
-    auto* grid = new SlidingMenuGrid();
-    if (!grid->initWithArray(items, cols, rows, gridPosition, spacing, vertical)) {
-        delete grid;
-        return nullptr;
-    }
-    grid->autorelease();
-    return grid;
+    return engine::create<SlidingMenuGrid>(&SlidingMenuGrid::initWithArray, items, cols, rows,
+                                           gridPosition, spacing, vertical);
 }
 
 bool SlidingMenuGrid::init() {

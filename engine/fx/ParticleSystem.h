@@ -66,6 +66,7 @@ public:
 
 protected:
     ParticleSystem();
+    friend class Creation;
 
 private:
     struct Particle {

@@ -1,14 +1,13 @@
 #include "engine/input/TouchListener.h"
 
+#include "engine/base/Create.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/Stage.h"
 
 namespace engine {
 
 TouchListener* TouchListener::create() {
-    auto* listener = new TouchListener();
-    listener->autorelease();
-    return listener;
+    return engine::create<TouchListener>();
 }
 
 void TouchListener::addFor(Node* node) {

@@ -45,6 +45,7 @@ public:
 
 private:
     TouchListener() = default;
+    friend class Creation;
     void addFor(Node* node);
 
     bool swallow_ = false;
