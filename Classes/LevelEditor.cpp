@@ -31,12 +31,6 @@
 
 int LevelEditor::pickedTag = 0;
 
-namespace {
-
-constexpr float kDegreesPerRadian = 57.29578f;
-
-}  // namespace
-
 engine::Scene* LevelEditor::createScene() {
     engine::Scene* scene = engine::Scene::create();
     if (LevelEditor* layer = create())
@@ -94,19 +88,11 @@ bool LevelEditor::init() {
     layout_ = gm->layoutReport;
     const Level level = gm->GetSelectedLevel();
 
-    engine::Sprite* background = engine::Sprite::create(level.backgroundName);
-    background->setPosition(window.width / 2 + origin.x, window.height / 2 + origin.y);
-    Utils::scaleSprite(background);
-    addChild(background, 0);
+    LevelPicture::addTo(this, level);
 
     setTag(kLayerTag);
     size_t lifted = 0;
-    for (size_t i = 0; i < level.itemList.size(); ++i) {
-        Item* item = level.itemList[i];
-        item->setTag(kFirstItemTag + static_cast<int>(i));
-        item->setScale(item->itemScale);
-        item->setRotation(item->itemAngle * kDegreesPerRadian);
-        addChild(item, 0);
+    for (Item* item : level.itemList) {
         loaded_.push_back(ItemLayoutExport::entryFor(*item));
         lifted += keepClearOfButtons(item);
     }
