@@ -1,5 +1,6 @@
 #include "CategorySelectionScene.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
@@ -12,7 +13,6 @@
 #include "LevelIconLayer.h"
 #include "LevelSelectionScene.h"
 #include "MainMenuScene.h"
-#include "NodeFactory.h"
 #include "SlidingMenuGrid.h"
 #include "Utils.h"
 
@@ -32,7 +32,7 @@ engine::Scene* CategorySelectionScene::createScene() {
 }
 
 CategorySelectionScene* CategorySelectionScene::create() {
-    return createInitialised<CategorySelectionScene>();
+    return engine::create<CategorySelectionScene>(&CategorySelectionScene::init);
 }
 
 bool CategorySelectionScene::init() {

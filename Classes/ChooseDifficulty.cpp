@@ -1,5 +1,6 @@
 #include "ChooseDifficulty.h"
 
+#include "engine/base/Create.h"
 #include "engine/fx/TileFadeTransition.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/Menu.h"
 #include "GameManager.h"
 #include "ModeSelection.h"
-#include "NodeFactory.h"
 #include "Utils.h"
 
 engine::Scene* ChooseDifficulty::createScene() {
@@ -20,7 +20,7 @@ engine::Scene* ChooseDifficulty::createScene() {
 }
 
 ChooseDifficulty* ChooseDifficulty::create() {
-    return createInitialised<ChooseDifficulty>();
+    return engine::create<ChooseDifficulty>(&ChooseDifficulty::init);
 }
 
 bool ChooseDifficulty::init() {

@@ -24,29 +24,57 @@ namespace {
 
 const char* const kCatalogueFile = "LevelListFile.plist";
 
+// The type a required key must hold: its test, and its name in messages ("a string").
+struct KeyType {
+    bool (engine::Value::*holds)() const;
+    const char* name;
+};
+constexpr KeyType kString{&engine::Value::isString, "a string"};
+constexpr KeyType kNumber{&engine::Value::isNumber, "a number"};
+constexpr KeyType kBoolean{&engine::Value::isBool, "a boolean"};
+constexpr KeyType kDictionary{&engine::Value::isDictionary, "a dictionary"};
+
+// The value under `key` when it holds `type`; otherwise null, with *problem set to
+// `missing the key "K"` or `expected a <type> for "K"`.
+const engine::Value* requiredKey(const engine::ValueDict& dict, const char* key,
+                                 const KeyType& type, std::string* problem) {
+    const engine::Value* v = dict.find(key);
+    if (v && (v->*type.holds)())
+        return v;
+    *problem =
+        (v ? std::string("expected ") + type.name + " for" : std::string("missing the key")) +
+        " \"" + key + "\"";
+    return nullptr;
+}
+
+// requiredKey that logs "<where>: <problem>; <outcome>" (without the outcome when null).
+const engine::Value* requiredKey(const engine::ValueDict& dict, const char* key,
+                                 const KeyType& type, const std::string& where,
+                                 const char* outcome = "skipped") {
+    std::string problem;
+    const engine::Value* v = requiredKey(dict, key, type, &problem);
+    if (!v) {
+        engine::Log::writef("%s: %s%s%s", where.c_str(), problem.c_str(), outcome ? "; " : "",
+                            outcome ? outcome : "");
+    }
+    return v;
+}
+
 // Reads one string of a dictionary; otherwise logs what is wrong and what follows from it.
 bool readString(const engine::ValueDict& dict, const char* key, std::string& out,
                 const std::string& where, const char* outcome = "skipped") {
-    const engine::Value* v = dict.find(key);
-    if (!v || !v->isString()) {
-        engine::Log::writef("%s: %s \"%s\"; %s", where.c_str(),
-                            v ? "expected a string for" : "missing the key", key, outcome);
-        return false;
-    }
-    out = v->asString();
-    return true;
+    const engine::Value* v = requiredKey(dict, key, kString, where, outcome);
+    if (v)
+        out = v->asString();
+    return v != nullptr;
 }
 
 bool readNumber(const engine::ValueDict& dict, const char* key, double& out,
                 const std::string& where) {
-    const engine::Value* v = dict.find(key);
-    if (!v || !v->isNumber()) {
-        engine::Log::writef("%s: %s \"%s\"; skipped", where.c_str(),
-                            v ? "expected a number for" : "missing the key", key);
-        return false;
-    }
-    out = v->asDouble();
-    return true;
+    const engine::Value* v = requiredKey(dict, key, kNumber, where);
+    if (v)
+        out = v->asDouble();
+    return v != nullptr;
 }
 
 // Names a key of a dictionary at `where` that the loader does not read.
@@ -78,12 +106,9 @@ std::optional<std::string> levelNumber(std::string_view key) {
 
 // A level of the catalogue; false (logged) when a key is missing or has another type.
 bool readLevel(const engine::ValueDict& dict, const std::string& where, Level& level) {
-    const engine::Value* locked = dict.find("Locked");
-    if (!locked || !locked->isBool()) {
-        engine::Log::writef("%s: %s \"Locked\"; skipped", where.c_str(),
-                            locked ? "expected a boolean for" : "missing the key");
+    const engine::Value* locked = requiredKey(dict, "Locked", kBoolean, where);
+    if (!locked)
         return false;
-    }
     level.locked = locked->asBool();
     logIgnoredKeys(
         dict,
@@ -219,12 +244,9 @@ void GameManager::LoadCategoryListFromFile() {
     if (!root)
         return;
     logIgnoredKeys(*root, {"Category"}, kCatalogueFile);
-    const engine::Value* all = root->find("Category");
-    if (!all || !all->isDictionary()) {
-        engine::Log::writef("%s: %s \"Category\"", kCatalogueFile,
-                            all ? "expected a dictionary for" : "missing the key");
+    const engine::Value* all = requiredKey(*root, "Category", kDictionary, kCatalogueFile, nullptr);
+    if (!all)
         return;
-    }
     for (const auto& [key, entry] : all->asDictionary()) {
         const std::string where = std::string(kCatalogueFile) + ": category \"" + key.str() + "\"";
         if (!entry.isDictionary()) {
@@ -232,12 +254,9 @@ void GameManager::LoadCategoryListFromFile() {
             continue;
         }
         const engine::ValueDict& dict = entry.asDictionary();
-        const engine::Value* levels = dict.find("Levels");
-        if (!levels || !levels->isDictionary()) {
-            engine::Log::writef("%s: %s \"Levels\"; skipped", where.c_str(),
-                                levels ? "expected a dictionary for" : "missing the key");
+        const engine::Value* levels = requiredKey(dict, "Levels", kDictionary, where);
+        if (!levels)
             continue;
-        }
         logIgnoredKeys(dict, {"CategoryName", "BackgroundImage", "CatItemsList", "Levels"}, where);
         // The level selection needs none of these: a category lacking one keeps its levels.
         Category category;
@@ -287,36 +306,46 @@ void GameManager::LoadLevelItems() {
     frames.addSpriteFramesWithFile(selectedLevel.originalItemsFile);
     frames.addSpriteFramesWithFile(selectedLevel.findItemsFile);
     selectedLevel.itemList.clear();
-    const std::string& file = selectedLevel.coordinatesFile;
     layoutReport = LevelLayoutReport();
-    layoutReport.file = file;
+    layoutReport.file = selectedLevel.coordinatesFile;
+    if (!readLayout())
+        placeItemsAtRandom();
+    drawFindList();
+}
 
+bool GameManager::readLayout() {
+    const std::string& file = selectedLevel.coordinatesFile;
     // The text is kept for the editor, whose save changes only what it changed in it.
     std::string text;
     engine::PlistResult layout = engine::FileUtils::instance().readPlist(file, &text);
-    const engine::Value& objects = layout.value["objects"];
     if (layout.missing) {
         engine::Log::writef("%s: no layout file; the items are placed at random", file.c_str());
-        placeItemsAtRandom();
-    } else if (!layout.ok() || !layout.value.isDictionary() || !objects.isDictionary()) {
+        return false;
+    }
+    std::string problem;
+    const engine::Value* objects =
+        layout.ok() && layout.value.isDictionary()
+            ? requiredKey(layout.value.asDictionary(), "objects", kDictionary, &problem)
+            : nullptr;
+    if (!objects) {
         if (!layout.ok()) {
             layoutReport.problem = layout.error;
         } else if (!layout.value.isDictionary()) {
             layoutReport.problem = file + ": expected a dictionary at the top";
         } else {
-            layoutReport.problem =
-                file + ": " + (objects.isNull() ? "missing the key" : "expected a dictionary for") +
-                " \"objects\"";
+            layoutReport.problem = file + ": " + problem;
         }
         engine::Log::writef("The layout cannot be read (%s); the items are placed at random",
                             layoutReport.problem.c_str());
-        placeItemsAtRandom();
-    } else {
-        readLayoutItems(objects.asDictionary());
-        layoutReport.text = std::move(text);
-        layoutReport.tree = std::move(layout.value);
+        return false;
     }
+    readLayoutItems(objects->asDictionary());
+    layoutReport.text = std::move(text);
+    layoutReport.tree = std::move(layout.value);
+    return true;
+}
 
+void GameManager::drawFindList() {
     selectedLevel.UpdateFindItemList();
     selectedLevel.findList.clear();
     while (selectedLevel.findList.size() < 3 && !selectedLevel.waitingItems.empty()) {

@@ -103,10 +103,17 @@ public:
 private:
     GameManager() = default;
     bool hasSelectedCategory(const char* caller) const;
+    // Reads the items of the selected level's layout file and keeps its text and tree in
+    // layoutReport; false (logged, with layoutReport.problem set when the file is there) when
+    // the file gives no "objects" dictionary.
+    bool readLayout();
     // The items of the layout's "objects" dictionary; the entries that give none go to
     // layoutReport.
     void readLayoutItems(const engine::ValueDict& objects);
     // Every picture of the find sheet, at random places clear of the bottom fifth.
     void placeItemsAtRandom();
+    // Draws the items to find from the loaded items: the first three in the find list, the
+    // rest waiting.
+    void drawFindList();
     void playGatedEffect(const char* file);
 };

@@ -9,6 +9,7 @@
 #include "engine/action/ScaleBy.h"
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/ShrinkGrowTransition.h"
@@ -25,13 +26,11 @@
 #include "Item.h"
 #include "LevelEndScene.h"
 #include "LevelSelectionScene.h"
-#include "NodeFactory.h"
 #include "Utils.h"
 
 int GameScene::scrolldetected = 0;
 
 namespace {
-constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kHudHeight = 120;
 }  // namespace
 
@@ -70,15 +69,13 @@ engine::Scene* GameScene::createScene() {
 }
 
 GameScene* GameScene::create() {
-    return createInitialised<GameScene>();
+    return engine::create<GameScene>(&GameScene::init);
 }
 
 bool GameScene::init() {
     if (!Layer::init())
         return false;
     engine::Stage* stage = engine::Stage::instance();
-    const engine::Vec2 origin = stage->visibleOrigin();
-    const engine::Size window = Utils::windowSize();
     GameManager* gm = GameManager::instance();
 
     gm->LoadLevelItems();
@@ -91,21 +88,12 @@ bool GameScene::init() {
     }
     gm->StartPlayMusic();
 
-    engine::Sprite* background = engine::Sprite::create(level.backgroundName);
-    background->setPosition(window.width / 2 + origin.x, window.height / 2 + origin.y);
-    Utils::scaleSprite(background);
-    addChild(background, 0);
+    LevelPicture::addTo(this, level);
+    for (Item* item : level.itemList)
+        item->setBlendMode(engine::BlendMode::Normal);
 
     engine::Node* effects = engine::Node::create();
     effects->setTag(kEffectsTag);
-    for (size_t i = 0; i < level.itemList.size(); ++i) {
-        Item* item = level.itemList[i];
-        item->setTag(kFirstItemTag + static_cast<int>(i));
-        item->setScale(item->itemScale);
-        item->setRotation(item->itemAngle * kDegreesPerRadian);
-        item->setBlendMode(engine::BlendMode::Normal);
-        addChild(item, item->localZOrder());
-    }
     addChild(effects, 2);
 
     // Never swallows: the scroll view under it still pans the picture.

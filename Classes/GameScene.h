@@ -4,6 +4,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/ui/ScrollViewDelegate.h"
+#include "LevelPicture.h"
 
 namespace engine {
 class Scene;
@@ -57,7 +58,7 @@ public:
     // drag is never judged a wrong tap. Shared by all play layers.
     static int scrolldetected;
 
-    static constexpr int kFirstItemTag = 2000;
+    static constexpr int kFirstItemTag = LevelPicture::kFirstItemTag;
     static constexpr int kLastItemTag = 2199;
     static constexpr int kWrongMarkTag = 8501;
     static constexpr int kEffectsTag = 5394;

@@ -6,6 +6,7 @@
 #include "engine/action/ScaleBy.h"
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
+#include "engine/base/Create.h"
 #include "engine/fx/CrossFadeTransition.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
@@ -22,7 +23,6 @@
 #include "Item.h"
 #include "ItemListView.h"
 #include "MainMenuScene.h"
-#include "NodeFactory.h"
 #include "Utils.h"
 
 int HudLayer::hintCounter = 0;
@@ -43,7 +43,7 @@ constexpr float kTimerTabTop = 4;
 }  // namespace
 
 HudLayer* HudLayer::create() {
-    return createInitialised<HudLayer>();
+    return engine::create<HudLayer>(&HudLayer::init);
 }
 
 bool HudLayer::init() {

@@ -1,18 +1,17 @@
 #include "Item.h"
 
+#include "engine/base/Create.h"
+
 Item* Item::create(const std::string& itemName, const std::string& frameName, float itemScale,
                    float itemAngle, const std::string& listFrameName) {
-    Item* item = new Item();
+    Item* item = engine::create<Item>(&Item::initWithSpriteFrameName, frameName);
+    if (!item)
+        return nullptr;
     item->itemName = itemName;
     item->frameName = frameName;
     item->itemScale = itemScale;
     item->itemAngle = itemAngle;
     item->listFrameName = listFrameName;
-    if (!item->initWithSpriteFrameName(frameName)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
     return item;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Create.h"
 #include "engine/scene/Sprite.h"
 
 // One hidden item: a sprite on the level picture with the names under which
@@ -25,4 +26,5 @@ public:
 
 private:
     Item() = default;
+    friend class engine::Creation;
 };

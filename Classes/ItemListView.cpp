@@ -1,5 +1,6 @@
 #include "ItemListView.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
@@ -7,10 +8,9 @@
 #include "engine/ui/TableViewCell.h"
 #include "GameManager.h"
 #include "Item.h"
-#include "NodeFactory.h"
 
 ItemListView* ItemListView::create() {
-    return createInitialised<ItemListView>();
+    return engine::create<ItemListView>(&ItemListView::init);
 }
 
 bool ItemListView::init() {

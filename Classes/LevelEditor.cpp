@@ -9,6 +9,7 @@
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/Sequence.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/fx/ZoomFlipTransition.h"
 #include "engine/input/EventDispatcher.h"
@@ -26,16 +27,9 @@
 #include "Item.h"
 #include "ItemLayoutExport.h"
 #include "MainMenuScene.h"
-#include "NodeFactory.h"
 #include "Utils.h"
 
 int LevelEditor::pickedTag = 0;
-
-namespace {
-
-constexpr float kDegreesPerRadian = 57.29578f;
-
-}  // namespace
 
 engine::Scene* LevelEditor::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -45,7 +39,7 @@ engine::Scene* LevelEditor::createScene() {
 }
 
 LevelEditor* LevelEditor::create() {
-    return createInitialised<LevelEditor>();
+    return engine::create<LevelEditor>(&LevelEditor::init);
 }
 
 bool LevelEditor::init() {
@@ -94,19 +88,11 @@ bool LevelEditor::init() {
     layout_ = gm->layoutReport;
     const Level level = gm->GetSelectedLevel();
 
-    engine::Sprite* background = engine::Sprite::create(level.backgroundName);
-    background->setPosition(window.width / 2 + origin.x, window.height / 2 + origin.y);
-    Utils::scaleSprite(background);
-    addChild(background, 0);
+    LevelPicture::addTo(this, level);
 
     setTag(kLayerTag);
     size_t lifted = 0;
-    for (size_t i = 0; i < level.itemList.size(); ++i) {
-        Item* item = level.itemList[i];
-        item->setTag(kFirstItemTag + static_cast<int>(i));
-        item->setScale(item->itemScale);
-        item->setRotation(item->itemAngle * kDegreesPerRadian);
-        addChild(item, 0);
+    for (Item* item : level.itemList) {
         loaded_.push_back(ItemLayoutExport::entryFor(*item));
         lifted += keepClearOfButtons(item);
     }
@@ -122,11 +108,11 @@ bool LevelEditor::init() {
         showNotice(opening, kOpeningNoticeSeconds);
     }
 
-    auto* touches = engine::TouchListener::create();
-    touches->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    touches->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    touches->onTouchCancelled = [this](engine::Touch* touch) { onTouchCancelled(touch); };
-    stage->eventDispatcher().addListener(touches, this);
+    engine::TouchListener::listenFor(this,
+                                     {.began = &LevelEditor::onTouchBegan,
+                                      .ended = &LevelEditor::onTouchEnded,
+                                      .cancelled = &LevelEditor::onTouchCancelled},
+                                     false);
 
     auto* keys = engine::KeyListener::create();
     keys->onKeyPressed = [this](const engine::KeyPress& press) { return onKeyPressed(press); };

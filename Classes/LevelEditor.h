@@ -10,6 +10,7 @@
 #include "engine/scene/Layer.h"
 #include "ItemLayoutExport.h"
 #include "LevelLayoutReport.h"
+#include "LevelPicture.h"
 
 namespace engine {
 class KeyPress;
@@ -39,7 +40,7 @@ class Item;
 class LevelEditor : public engine::Layer {
 public:
     static constexpr int kLayerTag = 55;
-    static constexpr int kFirstItemTag = 2000;
+    static constexpr int kFirstItemTag = LevelPicture::kFirstItemTag;
     // The name of the notice shown when a save fails, or on opening when the
     // layout was not wholly read.
     static constexpr const char* kNoticeName = "saveNotice";

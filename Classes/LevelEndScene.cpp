@@ -1,5 +1,6 @@
 #include "LevelEndScene.h"
 
+#include "engine/base/Create.h"
 #include "engine/fx/ShrinkGrowTransition.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
@@ -11,7 +12,6 @@
 #include "GameManager.h"
 #include "GameScene.h"
 #include "MainMenuScene.h"
-#include "NodeFactory.h"
 #include "Utils.h"
 
 namespace {
@@ -40,7 +40,7 @@ engine::Scene* LevelEndScene::createScene() {
 }
 
 LevelEndScene* LevelEndScene::create() {
-    return createInitialised<LevelEndScene>();
+    return engine::create<LevelEndScene>(&LevelEndScene::init);
 }
 
 std::string LevelEndScene::scoreText(int remainingTime, int wrongClicks) {

@@ -2,6 +2,7 @@
 
 #include "engine/action/EaseElasticOut.h"
 #include "engine/action/ScaleTo.h"
+#include "engine/base/Create.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -14,13 +15,8 @@ constexpr uint8_t kLockOpacity = 196;
 LevelIconLayer::~LevelIconLayer() = default;
 
 LevelIconLayer* LevelIconLayer::createEmpty(Callback callback) {
-    auto* icon = new LevelIconLayer();
-    if (!icon->initWithNodes(nullptr, nullptr, nullptr, std::move(callback))) {
-        delete icon;
-        return nullptr;
-    }
-    icon->autorelease();
-    return icon;
+    return engine::create<LevelIconLayer>(&LevelIconLayer::initWithNodes, nullptr, nullptr, nullptr,
+                                          std::move(callback));
 }
 
 LevelIconLayer* LevelIconLayer::createLevelIcon(Callback callback, const Level& level) {

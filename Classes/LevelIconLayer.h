@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Category.h"
+#include "engine/base/Create.h"
 #include "engine/ui/ImageMenuItem.h"
 #include "Level.h"
 
@@ -63,6 +64,7 @@ public:
 
 protected:
     LevelIconLayer() = default;
+    friend class engine::Creation;
 
 private:
     template <class Target>

@@ -5,6 +5,7 @@
 #include "engine/action/DelayTime.h"
 #include "engine/action/ScaleBy.h"
 #include "engine/action/Sequence.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/fx/ShrinkGrowTransition.h"
 #include "engine/fx/ZoomFlipTransition.h"
@@ -20,7 +21,6 @@
 #include "LevelEditor.h"
 #include "LevelIconLayer.h"
 #include "MainMenuScene.h"
-#include "NodeFactory.h"
 #include "SlidingMenuGrid.h"
 #include "Utils.h"
 
@@ -47,7 +47,7 @@ engine::Scene* LevelSelectionScene::createSceneWithNotice(const std::string& tex
 }
 
 LevelSelectionScene* LevelSelectionScene::create() {
-    return createInitialised<LevelSelectionScene>();
+    return engine::create<LevelSelectionScene>(&LevelSelectionScene::init);
 }
 
 bool LevelSelectionScene::init() {

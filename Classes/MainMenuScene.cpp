@@ -4,6 +4,7 @@
 #include "engine/action/DelayTime.h"
 #include "engine/action/MoveBy.h"
 #include "engine/action/Sequence.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/fx/PageTurnTransition.h"
 #include "engine/scene/Label.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/Menu.h"
 #include "GameManager.h"
 #include "LevelSelectionScene.h"
-#include "NodeFactory.h"
 #include "Utils.h"
 
 namespace {
@@ -33,7 +33,7 @@ engine::Scene* MainMenuScene::createScene() {
 }
 
 MainMenuScene* MainMenuScene::create() {
-    return createInitialised<MainMenuScene>();
+    return engine::create<MainMenuScene>(&MainMenuScene::init);
 }
 
 bool MainMenuScene::init() {

@@ -1,13 +1,13 @@
 #include "ModeSelection.h"
 
 #include "ChooseDifficulty.h"
+#include "engine/base/Create.h"
 #include "engine/fx/TileFadeTransition.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/Stage.h"
 #include "GameManager.h"
 #include "GameScene.h"
-#include "NodeFactory.h"
 
 engine::Scene* ModeSelection::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -17,7 +17,7 @@ engine::Scene* ModeSelection::createScene() {
 }
 
 ModeSelection* ModeSelection::create() {
-    return createInitialised<ModeSelection>();
+    return engine::create<ModeSelection>(&ModeSelection::init);
 }
 
 bool ModeSelection::init() {

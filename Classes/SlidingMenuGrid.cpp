@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/action/MoveTo.h"
+#include "engine/base/Create.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
@@ -14,13 +15,8 @@
 SlidingMenuGrid* SlidingMenuGrid::createWithArray(const std::vector<engine::MenuItem*>* items,
                                                   int cols, int rows, engine::Vec2 gridPosition,
                                                   engine::Vec2 spacing, bool vertical) {
-    auto* grid = new SlidingMenuGrid();
-    if (!grid->initWithArray(items, cols, rows, gridPosition, spacing, vertical)) {
-        delete grid;
-        return nullptr;
-    }
-    grid->autorelease();
-    return grid;
+    return engine::create<SlidingMenuGrid>(&SlidingMenuGrid::initWithArray, items, cols, rows,
+                                           gridPosition, spacing, vertical);
 }
 
 bool SlidingMenuGrid::init() {
@@ -38,13 +34,11 @@ bool SlidingMenuGrid::initWithArray(const std::vector<engine::MenuItem*>* items,
     pageSize = Utils::windowSize();
     selectedItem = nullptr;
 
-    auto* listener = engine::TouchListener::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return TouchBegan(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) { TouchMoved(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { TouchEnded(touch); };
-    listener->onTouchCancelled = [this](engine::Touch* touch) { TouchCancelled(touch); };
-    engine::Stage::instance()->eventDispatcher().addListener(listener, this);
+    engine::TouchListener::listenFor(
+        this,
+        {&SlidingMenuGrid::TouchBegan, &SlidingMenuGrid::TouchMoved, &SlidingMenuGrid::TouchEnded,
+         &SlidingMenuGrid::TouchCancelled},
+        true);
 
     itemMenu = engine::Menu::create();
     addChild(itemMenu, 0);

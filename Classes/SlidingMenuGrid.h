@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/Create.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
@@ -76,6 +77,7 @@ public:
 
 protected:
     SlidingMenuGrid() = default;
+    friend class engine::Creation;
 
 private:
     // `page` limited to 1 ... pageCount (1 when there are no pages).

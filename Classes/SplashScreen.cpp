@@ -3,13 +3,13 @@
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/Sequence.h"
+#include "engine/base/Create.h"
 #include "engine/fx/FadeTransition.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/Stage.h"
 #include "GameManager.h"
 #include "MainMenuScene.h"
-#include "NodeFactory.h"
 #include "Utils.h"
 
 engine::Scene* SplashScreen::createScene() {
@@ -20,7 +20,7 @@ engine::Scene* SplashScreen::createScene() {
 }
 
 SplashScreen* SplashScreen::create() {
-    return createInitialised<SplashScreen>();
+    return engine::create<SplashScreen>(&SplashScreen::init);
 }
 
 bool SplashScreen::init() {

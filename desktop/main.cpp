@@ -200,6 +200,92 @@ int runHeadless(const Options& options, AppDelegate& app) {
     return 0;
 }
 
+// Points the resource search path at --resources, or at the installed copy beside bin/ when
+// the executable runs from an install rather than from the build tree.
+void findResources(const Options& options, const char* argv0) {
+    auto& files = engine::FileUtils::instance();
+    files.setBaseFolder(executableFolder(argv0));
+    if (!options.resources.empty()) {
+        files.mapSearchPath(AppDelegate::kResourceSearchPath,
+                            fs::absolute(options.resources).string());
+    } else if (const fs::path installed =
+                   fs::path(files.baseFolder()) / GLIMMER_INSTALLED_RESOURCES;
+               !fs::exists(fs::path(files.baseFolder()) / AppDelegate::kResourceSearchPath) &&
+               fs::exists(installed / "LevelListFile.plist")) {
+        // An installed copy: the resources live in the data folder beside bin/.
+        files.mapSearchPath(AppDelegate::kResourceSearchPath,
+                            installed.lexically_normal().string());
+    }
+}
+
+// Where the game's own files go: the key-value store in `data`, the log and the analytics in
+// `state`. Either is empty when neither --data-dir nor an XDG folder nor $HOME gives one.
+struct DataFolders {
+    std::string data;
+    std::string state;
+};
+
+DataFolders dataFolders(const Options& options) {
+    if (!options.dataDir.empty())
+        return {options.dataDir, options.dataDir};
+    return {xdgFolder("XDG_DATA_HOME", ".local/share"),
+            xdgFolder("XDG_STATE_HOME", ".local/state")};
+}
+
+// Opens the game in a window of the asked size and runs it until it ends.
+int runInWindow(const Options& options, AppDelegate& app) {
+    engine::SdlPlatform::Options window;
+    window.windowWidth = options.window.width;
+    window.windowHeight = options.window.height;
+    window.fullscreen = options.fullscreen;
+    window.renderer = options.renderer;
+    engine::SdlPlatform platform(window);
+    engine::Platform::setCurrent(&platform);
+    if (!openView(options.renderer))
+        return 2;
+    // In a window the demo differs from run to run.
+    Autoplay autoplay(std::random_device{}());
+    return platform.run(app, [&options, &autoplay] {
+        if (!startWhereAsked(options))
+            return false;
+        if (options.autoplay)
+            autoplay.start();
+        return true;
+    });
+}
+
+// Sets up the files, the log, the store, analytics and the host for a parsed command line,
+// then runs the game as it asks: a monkey run, a headless script or a window. Returns the exit
+// code.
+int runGame(const Options& options, const char* argv0) {
+    findResources(options, argv0);
+    const DataFolders folders = dataFolders(options);
+    openLogFile(folders.state);
+    if (!folders.data.empty())
+        engine::KeyValueStore::instance().setFilePath(folders.data + "/store.plist");
+    DesktopAnalytics analytics(folders.state + "/analytics.jsonl");
+    engine::Analytics::setCurrent(&analytics);
+
+    // Headless runs note the share pages instead of opening a browser.
+    const bool headless = options.headless || options.monkey;
+    DesktopHost host(headless ? DesktopHost::Opener([](const std::string& url) {
+        engine::Log::writef("Share page: %s", url.c_str());
+    })
+                              : DesktopHost::Opener(&DesktopHost::openInBrowser));
+    for (const std::string& method : options.hostLacks)
+        host.lackMethod(method);
+    engine::HostBridge::setCurrent(&host);
+
+    AppDelegate app;
+    if (options.monkey) {
+        return GameMonkey::runFromCommandLine(*options.monkey, options.events, options.epoch);
+    }
+    if (options.headless) {
+        return runHeadless(options, app);
+    }
+    return runInWindow(options, app);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -289,62 +375,5 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    auto& files = engine::FileUtils::instance();
-    files.setBaseFolder(executableFolder(argv[0]));
-    if (!options.resources.empty()) {
-        files.mapSearchPath(AppDelegate::kResourceSearchPath,
-                            fs::absolute(options.resources).string());
-    } else if (const fs::path installed =
-                   fs::path(files.baseFolder()) / GLIMMER_INSTALLED_RESOURCES;
-               !fs::exists(fs::path(files.baseFolder()) / AppDelegate::kResourceSearchPath) &&
-               fs::exists(installed / "LevelListFile.plist")) {
-        // An installed copy: the resources live in the data folder beside bin/.
-        files.mapSearchPath(AppDelegate::kResourceSearchPath,
-                            installed.lexically_normal().string());
-    }
-    const std::string dataFolder =
-        options.dataDir.empty() ? xdgFolder("XDG_DATA_HOME", ".local/share") : options.dataDir;
-    const std::string stateFolder =
-        options.dataDir.empty() ? xdgFolder("XDG_STATE_HOME", ".local/state") : options.dataDir;
-    openLogFile(stateFolder);
-    if (!dataFolder.empty())
-        engine::KeyValueStore::instance().setFilePath(dataFolder + "/store.plist");
-    DesktopAnalytics analytics(stateFolder + "/analytics.jsonl");
-    engine::Analytics::setCurrent(&analytics);
-
-    // Headless runs note the share pages instead of opening a browser.
-    const bool headless = options.headless || options.monkey;
-    DesktopHost host(headless ? DesktopHost::Opener([](const std::string& url) {
-        engine::Log::writef("Share page: %s", url.c_str());
-    })
-                              : DesktopHost::Opener(&DesktopHost::openInBrowser));
-    for (const std::string& method : options.hostLacks)
-        host.lackMethod(method);
-    engine::HostBridge::setCurrent(&host);
-
-    AppDelegate app;
-    if (options.monkey) {
-        return GameMonkey::runFromCommandLine(*options.monkey, options.events, options.epoch);
-    }
-    if (options.headless) {
-        return runHeadless(options, app);
-    }
-    engine::SdlPlatform::Options window;
-    window.windowWidth = options.window.width;
-    window.windowHeight = options.window.height;
-    window.fullscreen = options.fullscreen;
-    window.renderer = options.renderer;
-    engine::SdlPlatform platform(window);
-    engine::Platform::setCurrent(&platform);
-    if (!openView(options.renderer))
-        return 2;
-    // In a window the demo differs from run to run.
-    Autoplay autoplay(std::random_device{}());
-    return platform.run(app, [&options, &autoplay] {
-        if (!startWhereAsked(options))
-            return false;
-        if (options.autoplay)
-            autoplay.start();
-        return true;
-    });
+    return runGame(options, argv[0]);
 }

@@ -22,6 +22,7 @@
 #include "GameScene.h"
 #include "HudLayer.h"
 #include "Item.h"
+#include "tests/support/GameBoot.h"
 
 namespace bench {
 
@@ -31,27 +32,13 @@ public:
     // harness's offscreen picture (of the size `options` give).
     explicit GameSession(std::unique_ptr<engine::Window> window = nullptr,
                          engine::Harness::Options options = engine::Harness::Options()) {
-        engine::Log::setStderrEnabled(false);
-        auto& files = engine::FileUtils::instance();
-        files.reset();
-        files.setBaseFolder("/nonexistent/base");
-        files.mapSearchPath(AppDelegate::kResourceSearchPath, resourceFolder());
-        GameManager::instance()->reset();
-        harness_ = std::make_unique<engine::Harness>(options);
-        if (window) {
-            engine::Stage::instance()->setView(std::make_unique<engine::View>(std::move(window)));
-        }
-        harness_->boot(app_);
+        harness_ = testsupport::GameBoot::boot(app_, resourceFolder(), options, std::move(window));
     }
-    ~GameSession() {
-        harness_.reset();
-        GameManager::instance()->reset();
-        engine::FileUtils::instance().reset();
-    }
+    ~GameSession() { testsupport::GameBoot::shutDown(harness_); }
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    static std::string resourceFolder() { return std::string(GLIMMER_SOURCE_DIR) + "/Resources"; }
+    static std::string resourceFolder() { return testsupport::GameBoot::projectResources(); }
 
     engine::Harness& harness() { return *harness_; }
 

@@ -1,14 +1,14 @@
 #include "engine/action/CallFunc.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 CallFunc::CallFunc(std::function<void()> function)
     : FiniteTimeAction(0), function_(std::move(function)) {}
 
 CallFunc* CallFunc::create(std::function<void()> function) {
-    auto* action = new CallFunc(std::move(function));
-    action->autorelease();
-    return action;
+    return engine::create<CallFunc>(std::move(function));
 }
 
 void CallFunc::update(float progress) {

@@ -14,6 +14,7 @@ public:
 
 private:
     explicit CallFunc(std::function<void()> function);
+    friend class Creation;
     std::function<void()> function_;
     bool called_ = false;
 };

@@ -1,11 +1,11 @@
 #include "engine/action/DelayTime.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 DelayTime* DelayTime::create(float duration) {
-    auto* action = new DelayTime(duration);
-    action->autorelease();
-    return action;
+    return engine::create<DelayTime>(duration);
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@ public:
 
 private:
     using FiniteTimeAction::FiniteTimeAction;
+    friend class Creation;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/action/EaseElasticOut.h"
 
+#include "engine/base/Create.h"
+
 #include <cmath>
 
 namespace engine {
@@ -17,9 +19,7 @@ EaseElasticOut* EaseElasticOut::create(FiniteTimeAction* inner, float period) {
     if (!inner) {
         return nullptr;
     }
-    auto* action = new EaseElasticOut(inner, period);
-    action->autorelease();
-    return action;
+    return engine::create<EaseElasticOut>(inner, period);
 }
 
 float EaseElasticOut::ease(float t, float period) {

@@ -19,6 +19,7 @@ public:
 
 private:
     EaseElasticOut(FiniteTimeAction* inner, float period);
+    friend class Creation;
     FiniteTimeAction* inner_;
     float period_;
 };

@@ -2,14 +2,13 @@
 
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 FadeOut* FadeOut::create(float duration) {
-    auto* action = new FadeOut(duration);
-    action->autorelease();
-    return action;
+    return engine::create<FadeOut>(duration);
 }
 
 void FadeOut::startWithTarget(Node* target) {

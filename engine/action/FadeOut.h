@@ -13,6 +13,7 @@ public:
 
 private:
     using FiniteTimeAction::FiniteTimeAction;
+    friend class Creation;
     float start_ = 255;
 };
 

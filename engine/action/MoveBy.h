@@ -14,6 +14,7 @@ public:
 
 protected:
     MoveBy(float duration, Vec2 delta) : FiniteTimeAction(duration), delta_(delta) {}
+    friend class Creation;
     void setDelta(Vec2 delta) { delta_ = delta; }
 
 private:

@@ -1,13 +1,12 @@
 #include "engine/action/MoveTo.h"
 
+#include "engine/base/Create.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 MoveTo* MoveTo::create(float duration, Vec2 position) {
-    auto* action = new MoveTo(duration, position);
-    action->autorelease();
-    return action;
+    return engine::create<MoveTo>(duration, position);
 }
 
 void MoveTo::startWithTarget(Node* target) {

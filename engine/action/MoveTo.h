@@ -12,6 +12,7 @@ public:
 
 private:
     MoveTo(float duration, Vec2 position) : MoveBy(duration, Vec2()), end_(position) {}
+    friend class Creation;
     Vec2 end_;
 };
 

@@ -16,6 +16,7 @@ public:
 private:
     ScaleBy(float duration, float fx, float fy)
         : ScaleTo(duration, 1, 1), factorX_(fx), factorY_(fy) {}
+    friend class Creation;
     float factorX_, factorY_;
 };
 

@@ -15,6 +15,7 @@ public:
 protected:
     ScaleTo(float duration, float sx, float sy)
         : FiniteTimeAction(duration), endX_(sx), endY_(sy) {}
+    friend class Creation;
     void setEnd(float sx, float sy) {
         endX_ = sx;
         endY_ = sy;

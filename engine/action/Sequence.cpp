@@ -1,5 +1,7 @@
 #include "engine/action/Sequence.h"
 
+#include "engine/base/Create.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -27,9 +29,7 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
             duration += a->duration();
         }
     }
-    auto* sequence = new Sequence(std::move(list), duration);
-    sequence->autorelease();
-    return sequence;
+    return engine::create<Sequence>(std::move(list), duration);
 }
 
 void Sequence::startWithTarget(Node* target) {

@@ -22,6 +22,7 @@ public:
 
 private:
     Sequence(std::vector<FiniteTimeAction*> actions, float duration);
+    friend class Creation;
 
     std::vector<FiniteTimeAction*> actions_;
     size_t current_ = 0;

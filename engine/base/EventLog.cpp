@@ -3,44 +3,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/base/JsonString.h"
 #include "engine/Stage.h"
 
 namespace engine {
 namespace {
 
 EventLog* activeLog = nullptr;
-
-void appendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    char buffer[8];
-                    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-                    out += buffer;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    out += '"';
-}
 
 void appendNumber(std::string& out, double value) {
     if (!std::isfinite(value)) {
@@ -54,7 +23,7 @@ void appendNumber(std::string& out, double value) {
 
 struct ValueWriter {
     std::string& out;
-    void operator()(const std::string& s) const { appendJsonString(out, s); }
+    void operator()(const std::string& s) const { JsonString::append(out, s); }
     void operator()(int64_t i) const { out += std::to_string(i); }
     void operator()(double d) const { appendNumber(out, d); }
     void operator()(bool b) const { out += b ? "true" : "false"; }
@@ -63,7 +32,7 @@ struct ValueWriter {
         for (size_t i = 0; i < list.size(); ++i) {
             if (i)
                 out += ',';
-            appendJsonString(out, list[i]);
+            JsonString::append(out, list[i]);
         }
         out += ']';
     }
@@ -72,9 +41,7 @@ struct ValueWriter {
 }  // namespace
 
 std::string Event::quoteJson(std::string_view text) {
-    std::string out;
-    appendJsonString(out, text);
-    return out;
+    return JsonString::quoted(text);
 }
 
 const EventValue* Event::field(std::string_view key) const {
@@ -96,10 +63,10 @@ std::string Event::toJson() const {
     // Stage time in frames of 1/60 s reads best rounded to the millisecond.
     appendNumber(out, std::round(t * 1000) / 1000);
     out += ",\"kind\":";
-    appendJsonString(out, kind);
+    JsonString::append(out, kind);
     for (const auto& [key, value] : fields) {
         out += ',';
-        appendJsonString(out, key);
+        JsonString::append(out, key);
         out += ':';
         std::visit(ValueWriter{out}, value);
     }

@@ -1,9 +1,12 @@
 #include "engine/fx/CrossFadeTransition.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 CrossFadeTransition* CrossFadeTransition::create(float duration, Scene* incoming) {
-    return initialised(new CrossFadeTransition(), duration, incoming);
+    return engine::create<CrossFadeTransition>(&CrossFadeTransition::initWithDuration, duration,
+                                               incoming);
 }
 
 void CrossFadeTransition::compose(TransitionCanvas& canvas, float progress) {

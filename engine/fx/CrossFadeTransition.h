@@ -16,6 +16,7 @@ protected:
 
 private:
     CrossFadeTransition() = default;
+    friend class Creation;
 };
 
 }  // namespace engine

@@ -1,9 +1,15 @@
 #include "engine/fx/FadeTransition.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 FadeTransition* FadeTransition::create(float duration, Scene* incoming, Color3B color) {
-    return initialised(new FadeTransition(color), duration, incoming);
+    FadeTransition* transition =
+        engine::create<FadeTransition>(&FadeTransition::initWithDuration, duration, incoming);
+    if (transition)
+        transition->color_ = color;
+    return transition;
 }
 
 void FadeTransition::compose(TransitionCanvas& canvas, float progress) {

@@ -17,8 +17,9 @@ protected:
     void compose(TransitionCanvas& canvas, float progress) override;
 
 private:
-    explicit FadeTransition(Color3B color) : color_(color) {}
-    Color3B color_;
+    FadeTransition() = default;
+    friend class Creation;
+    Color3B color_ = Color3B::black();
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/fx/PageTurnTransition.h"
 
+#include "engine/base/Create.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -21,7 +23,11 @@ constexpr float kBackVeil = 0.5f;
 }  // namespace
 
 PageTurnTransition* PageTurnTransition::create(float duration, Scene* incoming, bool backwards) {
-    return initialised(new PageTurnTransition(backwards), duration, incoming);
+    PageTurnTransition* transition = engine::create<PageTurnTransition>(
+        &PageTurnTransition::initWithDuration, duration, incoming);
+    if (transition)
+        transition->backwards_ = backwards;
+    return transition;
 }
 
 void PageTurnTransition::compose(TransitionCanvas& canvas, float progress) {

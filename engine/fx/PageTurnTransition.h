@@ -19,8 +19,9 @@ protected:
     void compose(TransitionCanvas& canvas, float progress) override;
 
 private:
-    explicit PageTurnTransition(bool backwards) : backwards_(backwards) {}
-    bool backwards_;
+    PageTurnTransition() = default;
+    friend class Creation;
+    bool backwards_ = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/RenderQueue.h"
@@ -33,20 +34,14 @@ EmitterConfig::Color clampColor(const EmitterConfig::Color& c) {
 ParticleSystem::ParticleSystem() : random_(nextDefaultSeed++) {}
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    auto* system = new ParticleSystem();
-    system->initWithFile(plistFile);  // a failure leaves a system that draws nothing
-    system->autorelease();
+    ParticleSystem* system = engine::create<ParticleSystem>();
+    if (system)
+        system->initWithFile(plistFile);  // a failure leaves a system that draws nothing
     return system;
 }
 
 ParticleSystem* ParticleSystem::createWithConfig(const EmitterConfig& config, Texture* texture) {
-    auto* system = new ParticleSystem();
-    if (!system->initWithConfig(config, texture)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return engine::create<ParticleSystem>(&ParticleSystem::initWithConfig, config, texture);
 }
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {

@@ -67,6 +67,7 @@ public:
 
 protected:
     ParticleSystem();
+    friend class Creation;
 
 private:
     struct Particle {

@@ -1,5 +1,7 @@
 #include "engine/fx/ShrinkGrowTransition.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 namespace {
 
@@ -11,7 +13,8 @@ Affine scaledAbout(Vec2 pivot, float scale) {
 }  // namespace
 
 ShrinkGrowTransition* ShrinkGrowTransition::create(float duration, Scene* incoming) {
-    return initialised(new ShrinkGrowTransition(), duration, incoming);
+    return engine::create<ShrinkGrowTransition>(&ShrinkGrowTransition::initWithDuration, duration,
+                                                incoming);
 }
 
 void ShrinkGrowTransition::compose(TransitionCanvas& canvas, float progress) {

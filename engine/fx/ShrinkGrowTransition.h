@@ -17,6 +17,7 @@ protected:
 
 private:
     ShrinkGrowTransition() = default;
+    friend class Creation;
 };
 
 }  // namespace engine

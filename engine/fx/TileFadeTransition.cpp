@@ -1,5 +1,7 @@
 #include "engine/fx/TileFadeTransition.h"
 
+#include "engine/base/Create.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,7 +16,8 @@ constexpr float kSeamOverlap = 0.75f;
 }  // namespace
 
 TileFadeTransition* TileFadeTransition::create(float duration, Scene* incoming) {
-    return initialised(new TileFadeTransition(), duration, incoming);
+    return engine::create<TileFadeTransition>(&TileFadeTransition::initWithDuration, duration,
+                                              incoming);
 }
 
 void TileFadeTransition::compose(TransitionCanvas& canvas, float progress) {

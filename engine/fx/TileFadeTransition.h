@@ -24,6 +24,7 @@ protected:
 
 private:
     TileFadeTransition() = default;
+    friend class Creation;
 };
 
 }  // namespace engine

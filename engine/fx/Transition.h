@@ -57,17 +57,6 @@ protected:
     // untinted. Such a frame is drawn straight from the scene, without render targets.
     virtual bool showsOutgoingAsItIs(float progress) const { return false; }
 
-    // Second-phase construction shared by the subclasses' factories.
-    template <class T>
-    static T* initialised(T* transition, float duration, Scene* incoming) {
-        if (!transition->initWithDuration(duration, incoming)) {
-            delete transition;
-            return nullptr;
-        }
-        transition->autorelease();
-        return transition;
-    }
-
 private:
     void finish();
     bool prepareTargets(Size pixelSize);

@@ -1,5 +1,7 @@
 #include "engine/fx/ZoomFlipTransition.h"
 
+#include "engine/base/Create.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -39,7 +41,11 @@ Turn turnFor(ZoomFlipTransition::Orientation orientation) {
 
 ZoomFlipTransition* ZoomFlipTransition::create(float duration, Scene* incoming,
                                                Orientation orientation) {
-    return initialised(new ZoomFlipTransition(orientation), duration, incoming);
+    ZoomFlipTransition* transition = engine::create<ZoomFlipTransition>(
+        &ZoomFlipTransition::initWithDuration, duration, incoming);
+    if (transition)
+        transition->orientation_ = orientation;
+    return transition;
 }
 
 void ZoomFlipTransition::compose(TransitionCanvas& canvas, float progress) {

@@ -21,8 +21,9 @@ protected:
     void compose(TransitionCanvas& canvas, float progress) override;
 
 private:
-    explicit ZoomFlipTransition(Orientation orientation) : orientation_(orientation) {}
-    Orientation orientation_;
+    ZoomFlipTransition() = default;
+    friend class Creation;
+    Orientation orientation_ = Orientation::LeftOver;
 };
 
 }  // namespace engine

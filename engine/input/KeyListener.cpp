@@ -1,11 +1,11 @@
 #include "engine/input/KeyListener.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 KeyListener* KeyListener::create() {
-    auto* listener = new KeyListener();
-    listener->autorelease();
-    return listener;
+    return engine::create<KeyListener>();
 }
 
 }  // namespace engine

@@ -22,6 +22,7 @@ public:
 
 private:
     KeyListener() = default;
+    friend class Creation;
     bool enabled_ = true;
 };
 

@@ -5,7 +5,6 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <optional>
 
 #include "engine/base/Utf8.h"
 
@@ -76,34 +75,139 @@ bool splitLine(std::string_view text, Line* line, std::string* problem) {
     }
 }
 
-// The integer under `key`: nullopt when absent; *problem set when present but not a number.
-std::optional<int> intValue(const Line& line, std::string_view key, std::string* problem) {
+// Reads the integer under `key` into *out when present; false with *problem set when present
+// but not a number.
+bool readInt(const Line& line, std::string_view key, int* out, std::string* problem) {
     auto it = line.values.find(key);
     if (it == line.values.end())
-        return std::nullopt;
+        return true;
     const std::string_view text = it->second;
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) {
         *problem = std::string(line.tag) + " " + std::string(key) + "=\"" + std::string(text) +
                    "\" is not a whole number";
-        return std::nullopt;
+        return false;
     }
-    return value;
+    *out = value;
+    return true;
+}
+
+// Refuses the binary and XML BMFont formats; false with *problem set.
+bool isTextFormat(std::string_view text, std::string* problem) {
+    if (text.starts_with("BMF")) {
+        *problem = "a binary BMFont file; only the text format is read";
+        return false;
+    }
+    if (text.starts_with("<?xml") || text.starts_with("<font")) {
+        *problem = "an XML BMFont file; only the text format is read";
+        return false;
+    }
+    return true;
+}
+
+// An "info" line: the face, when named, and the size, when given.
+bool readInfo(const Line& line, std::string* face, int* size, std::string* problem) {
+    auto named = line.values.find("face");
+    if (named != line.values.end())
+        *face = std::string(named->second);
+    return readInt(line, "size", size, problem);
+}
+
+// A "common" line: the line height, base and page count given, checked with what earlier
+// common lines gave.
+bool readCommon(const Line& line, int* lineHeight, int* base, int* pages, std::string* problem) {
+    if (!readInt(line, "lineHeight", lineHeight, problem) ||
+        !readInt(line, "base", base, problem) || !readInt(line, "pages", pages, problem)) {
+        return false;
+    }
+    if (*lineHeight <= 0)
+        *problem = "common has no positive lineHeight";
+    else if (!isMetric(*lineHeight))
+        *problem = beyondLimit("common lineHeight", *lineHeight);
+    else if (!isMetric(*base))
+        *problem = beyondLimit("common base", *base);
+    else if (*pages > kMaxPages)
+        *problem = "common declares " + std::to_string(*pages) + " pages";
+    return problem->empty();
+}
+
+// A "page" line: names the picture of page *id, relative to the font's folder.
+bool readPage(const Line& line, int* id, std::string_view* file, std::string* problem) {
+    if (!readInt(line, "id", id, problem))
+        return false;
+    if (*id < 0 || *id >= kMaxPages) {
+        *problem = "page has no id from 0 to 255";
+        return false;
+    }
+    auto named = line.values.find("file");
+    if (named == line.values.end() || named->second.empty()) {
+        *problem = "page " + std::to_string(*id) + " names no file";
+        return false;
+    }
+    *file = named->second;
+    return true;
+}
+
+// A "char" line: the glyph of character *id, every metric within kMaxMetric.
+bool readChar(const Line& line, int* id, BitmapFont::Glyph* g, std::string* problem) {
+    if (!readInt(line, "id", id, problem) || !readInt(line, "x", &g->x, problem) ||
+        !readInt(line, "y", &g->y, problem) || !readInt(line, "width", &g->width, problem) ||
+        !readInt(line, "height", &g->height, problem) ||
+        !readInt(line, "xoffset", &g->xOffset, problem) ||
+        !readInt(line, "yoffset", &g->yOffset, problem) ||
+        !readInt(line, "xadvance", &g->xAdvance, problem) ||
+        !readInt(line, "page", &g->page, problem)) {
+        return false;
+    }
+    if (*id < 0) {
+        *problem = "char has no id";
+        return false;
+    }
+    const std::string name = "char " + std::to_string(*id);
+    if (g->page < 0 || g->page >= kMaxPages) {
+        *problem = name + " is on page " + std::to_string(g->page);
+        return false;
+    }
+    if (g->width < 0 || g->height < 0) {
+        *problem = name + " has a negative size";
+        return false;
+    }
+    const std::pair<const char*, int> metrics[] = {{"x", g->x},
+                                                   {"y", g->y},
+                                                   {"width", g->width},
+                                                   {"height", g->height},
+                                                   {"xoffset", g->xOffset},
+                                                   {"yoffset", g->yOffset},
+                                                   {"xadvance", g->xAdvance}};
+    for (const auto& [key, value] : metrics) {
+        if (!isMetric(value)) {
+            *problem = beyondLimit(name + " " + key, value);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A "kerning" line: the extra advance between two characters.
+bool readKerning(const Line& line, int* first, int* second, int* amount, std::string* problem) {
+    if (!readInt(line, "first", first, problem) || !readInt(line, "second", second, problem) ||
+        !readInt(line, "amount", amount, problem)) {
+        return false;
+    }
+    if (*first < 0 || *second < 0)
+        *problem = "kerning lacks its first or second char";
+    else if (!isMetric(*amount))
+        *problem = beyondLimit("kerning amount", *amount);
+    return problem->empty();
 }
 
 }  // namespace
 
 BitmapFont* BitmapFont::parse(std::string_view text, const std::string& fontFile,
                               std::string* problem) {
-    if (text.starts_with("BMF")) {
-        *problem = "a binary BMFont file; only the text format is read";
+    if (!isTextFormat(text, problem))
         return nullptr;
-    }
-    if (text.starts_with("<?xml") || text.starts_with("<font")) {
-        *problem = "an XML BMFont file; only the text format is read";
-        return nullptr;
-    }
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
 
@@ -113,123 +217,85 @@ BitmapFont* BitmapFont::parse(std::string_view text, const std::string& fontFile
     std::unique_ptr<BitmapFont> font(new BitmapFont());
     bool seenCommon = false;
     int declaredPages = -1;
-    std::string error;
     int lineNumber = 0;
-    const auto fail = [&](const std::string& what) {
-        *problem = lineNumber > 0 ? "line " + std::to_string(lineNumber) + ": " + what : what;
-        return nullptr;
-    };
-    // Reads the integer under `key` into *out when present; false on a malformed number.
-    Line line;
-    const auto read = [&](std::string_view key, int* out) {
-        std::optional<int> value = intValue(line, key, &error);
-        if (value)
-            *out = *value;
-        return error.empty();
-    };
-
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos)
             end = text.size();
-        const std::string_view raw = text.substr(start, end - start);
-        start = end + 1;
         ++lineNumber;
-        line = Line();
-        if (!splitLine(raw, &line, &error))
-            return fail(error);
-        if (line.tag == "info") {
-            auto face = line.values.find("face");
-            if (face != line.values.end())
-                font->face_ = std::string(face->second);
-            if (!read("size", &font->size_))
-                return fail(error);
-        } else if (line.tag == "common") {
-            seenCommon = true;
-            if (!read("lineHeight", &font->lineHeight_) || !read("base", &font->base_) ||
-                !read("pages", &declaredPages)) {
-                return fail(error);
-            }
-            if (font->lineHeight_ <= 0)
-                return fail("common has no positive lineHeight");
-            if (!isMetric(font->lineHeight_))
-                return fail(beyondLimit("common lineHeight", font->lineHeight_));
-            if (!isMetric(font->base_))
-                return fail(beyondLimit("common base", font->base_));
-            if (declaredPages > kMaxPages) {
-                return fail("common declares " + std::to_string(declaredPages) + " pages");
-            }
-        } else if (line.tag == "page") {
-            int id = -1;
-            if (!read("id", &id))
-                return fail(error);
-            if (id < 0 || id >= kMaxPages)
-                return fail("page has no id from 0 to 255");
-            auto file = line.values.find("file");
-            if (file == line.values.end() || file->second.empty()) {
-                return fail("page " + std::to_string(id) + " names no file");
-            }
-            if (font->pageFiles_.size() <= static_cast<size_t>(id))
-                font->pageFiles_.resize(id + 1);
-            font->pageFiles_[id] = folder + std::string(file->second);
-        } else if (line.tag == "char") {
-            int id = -1;
-            Glyph g;
-            if (!read("id", &id) || !read("x", &g.x) || !read("y", &g.y) ||
-                !read("width", &g.width) || !read("height", &g.height) ||
-                !read("xoffset", &g.xOffset) || !read("yoffset", &g.yOffset) ||
-                !read("xadvance", &g.xAdvance) || !read("page", &g.page)) {
-                return fail(error);
-            }
-            if (id < 0)
-                return fail("char has no id");
-            if (g.page < 0 || g.page >= kMaxPages) {
-                return fail("char " + std::to_string(id) + " is on page " + std::to_string(g.page));
-            }
-            if (g.width < 0 || g.height < 0) {
-                return fail("char " + std::to_string(id) + " has a negative size");
-            }
-            const std::pair<const char*, int> metrics[] = {{"x", g.x},
-                                                           {"y", g.y},
-                                                           {"width", g.width},
-                                                           {"height", g.height},
-                                                           {"xoffset", g.xOffset},
-                                                           {"yoffset", g.yOffset},
-                                                           {"xadvance", g.xAdvance}};
-            for (const auto& [key, value] : metrics) {
-                if (!isMetric(value))
-                    return fail(beyondLimit("char " + std::to_string(id) + " " + key, value));
-            }
-            font->glyphs_[static_cast<char32_t>(id)] = g;
-        } else if (line.tag == "kerning") {
-            int first = -1, second = -1, amount = 0;
-            if (!read("first", &first) || !read("second", &second) || !read("amount", &amount)) {
-                return fail(error);
-            }
-            if (first < 0 || second < 0)
-                return fail("kerning lacks its first or second char");
-            if (!isMetric(amount))
-                return fail(beyondLimit("kerning amount", amount));
-            font->kernings_[pairKey(first, second)] = amount;
-        } else if (line.tag.empty() || line.tag == "chars" || line.tag == "kernings") {
-            // Counts only; the lines that follow say it all.
-        } else if (lineNumber == 1) {
-            return fail("not a BMFont text file (it starts with \"" +
-                        std::string(line.tag.substr(0, 20)) + "\")");
+        std::string error;
+        if (!font->readLine(text.substr(start, end - start), lineNumber, folder, &seenCommon,
+                            &declaredPages, &error)) {
+            *problem = "line " + std::to_string(lineNumber) + ": " + error;
+            return nullptr;
         }
+        start = end + 1;
     }
-
-    lineNumber = 0;
-    if (!seenCommon)
-        return fail("no common line (lineHeight)");
-    for (const auto& [id, glyph] : font->glyphs_) {
-        const size_t page = static_cast<size_t>(glyph.page);
-        if (page >= font->pageFiles_.size() || font->pageFiles_[page].empty()) {
-            return fail("char " + std::to_string(id) + " is on page " + std::to_string(page) +
-                        ", which no page line names");
-        }
+    if (!seenCommon) {
+        *problem = "no common line (lineHeight)";
+        return nullptr;
     }
+    if (!font->glyphsHavePages(problem))
+        return nullptr;
     return font.release();
+}
+
+bool BitmapFont::readLine(std::string_view text, int lineNumber, const std::string& folder,
+                          bool* seenCommon, int* declaredPages, std::string* problem) {
+    Line line;
+    if (!splitLine(text, &line, problem))
+        return false;
+    if (line.tag == "info")
+        return readInfo(line, &face_, &size_, problem);
+    if (line.tag == "common") {
+        *seenCommon = true;
+        return readCommon(line, &lineHeight_, &base_, declaredPages, problem);
+    }
+    if (line.tag == "page") {
+        int id = -1;
+        std::string_view file;
+        if (!readPage(line, &id, &file, problem))
+            return false;
+        if (pageFiles_.size() <= static_cast<size_t>(id))
+            pageFiles_.resize(id + 1);
+        pageFiles_[id] = folder + std::string(file);
+        return true;
+    }
+    if (line.tag == "char") {
+        int id = -1;
+        Glyph glyph;
+        if (!readChar(line, &id, &glyph, problem))
+            return false;
+        glyphs_[static_cast<char32_t>(id)] = glyph;
+        return true;
+    }
+    if (line.tag == "kerning") {
+        int first = -1, second = -1, amount = 0;
+        if (!readKerning(line, &first, &second, &amount, problem))
+            return false;
+        kernings_[pairKey(first, second)] = amount;
+        return true;
+    }
+    if (line.tag.empty() || line.tag == "chars" || line.tag == "kernings")
+        return true;  // counts only; the lines that follow say it all
+    if (lineNumber == 1) {
+        *problem = "not a BMFont text file (it starts with \"" +
+                   std::string(line.tag.substr(0, 20)) + "\")";
+        return false;
+    }
+    return true;  // other tags past the first line are skipped
+}
+
+bool BitmapFont::glyphsHavePages(std::string* problem) const {
+    for (const auto& [id, glyph] : glyphs_) {
+        const size_t page = static_cast<size_t>(glyph.page);
+        if (page >= pageFiles_.size() || pageFiles_[page].empty()) {
+            *problem = "char " + std::to_string(id) + " is on page " + std::to_string(page) +
+                       ", which no page line names";
+            return false;
+        }
+    }
+    return true;
 }
 
 const BitmapFont::Glyph* BitmapFont::glyph(char32_t character) const {

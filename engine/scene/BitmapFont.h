@@ -58,6 +58,12 @@ public:
 
 private:
     BitmapFont() = default;
+    // Takes in line `lineNumber` (from 1) of the file; false with *problem set (without the
+    // line number) when it is not usable. `folder` prefixes page names.
+    bool readLine(std::string_view text, int lineNumber, const std::string& folder,
+                  bool* seenCommon, int* declaredPages, std::string* problem);
+    // Whether every glyph's page is named by a page line; false with *problem set.
+    bool glyphsHavePages(std::string* problem) const;
     static uint64_t pairKey(char32_t first, char32_t second) {
         return (static_cast<uint64_t>(first) << 32) | second;
     }

@@ -16,6 +16,7 @@ public:
 
 protected:
     ColorLayer() = default;
+    friend class Creation;
 };
 
 }  // namespace engine

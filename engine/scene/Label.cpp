@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Platform.h"
@@ -39,14 +40,11 @@ Label::Label() = default;
 Label::~Label() = default;
 
 Label* Label::build(const std::function<void(Label*)>& setUp) {
-    auto* label = new Label();
-    if (!label->init()) {
-        delete label;
+    Label* label = engine::create<Label>(&Label::init);
+    if (!label)
         return nullptr;
-    }
     setUp(label);
     label->layOut();
-    label->autorelease();
     return label;
 }
 

@@ -115,6 +115,7 @@ public:
 
 protected:
     Label();
+    friend class Creation;
 
 private:
     static Label* build(const std::function<void(Label*)>& setUp);

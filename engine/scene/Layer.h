@@ -12,6 +12,7 @@ public:
 
 protected:
     Layer() = default;
+    friend class Creation;
 };
 
 }  // namespace engine

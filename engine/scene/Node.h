@@ -172,6 +172,7 @@ public:
 
 protected:
     Node();
+    friend class Creation;
 
     // Sorts children by (z-order, order of adding) if something changed.
     void sortChildrenIfNeeded() const;

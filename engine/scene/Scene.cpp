@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "engine/base/Create.h"
 #include "engine/Stage.h"
 
 namespace engine {
@@ -23,13 +24,7 @@ std::string demangledClassName(const Node& node) {
 }  // namespace
 
 Scene* Scene::create() {
-    auto* scene = new Scene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::create<Scene>(&Scene::init);
 }
 
 bool Scene::init() {

@@ -21,6 +21,7 @@ public:
 
 protected:
     Scene() = default;
+    friend class Creation;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -11,50 +12,34 @@
 #include "engine/Stage.h"
 
 namespace engine {
-namespace {
-
-template <class Init>
-Sprite* build(Sprite* sprite, Init init) {
-    if (!init(sprite)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
-}  // namespace
-
 Sprite* Sprite::createPlaceholder() {
-    Sprite* sprite = build(new Sprite(), [](Sprite* s) {
-        return s->initWithTexture(Stage::instance()->textureCache().placeholder());
-    });
+    Sprite* sprite = engine::create<Sprite>(&Sprite::initWithTexture,
+                                            Stage::instance()->textureCache().placeholder());
     if (sprite)
         sprite->placeholder_ = true;
     return sprite;
 }
 
 Sprite* Sprite::create(const std::string& fileName) {
-    if (Sprite* s = build(new Sprite(), [&](Sprite* p) { return p->initWithFile(fileName); })) {
+    if (Sprite* s = engine::create<Sprite>(&Sprite::initWithFile, fileName)) {
         return s;
     }
     return createPlaceholder();
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
-    if (Sprite* s =
-            build(new Sprite(), [&](Sprite* p) { return p->initWithSpriteFrameName(frameName); })) {
+    if (Sprite* s = engine::create<Sprite>(&Sprite::initWithSpriteFrameName, frameName)) {
         return s;
     }
     return createPlaceholder();
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return build(new Sprite(), [&](Sprite* p) { return p->initWithSpriteFrame(frame); });
+    return engine::create<Sprite>(&Sprite::initWithSpriteFrame, frame);
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
-    return build(new Sprite(), [&](Sprite* p) { return p->initWithTexture(texture); });
+    return engine::create<Sprite>(&Sprite::initWithTexture, texture);
 }
 
 bool Sprite::init() {

@@ -55,6 +55,7 @@ public:
 
 protected:
     Sprite() = default;
+    friend class Creation;
 
 private:
     static Sprite* createPlaceholder();

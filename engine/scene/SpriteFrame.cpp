@@ -1,5 +1,7 @@
 #include "engine/scene/SpriteFrame.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect) {
@@ -10,9 +12,7 @@ SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotate
                                  Size originalSize) {
     if (!texture)
         return nullptr;
-    auto* frame = new SpriteFrame(texture, rect, rotated, offset, originalSize);
-    frame->autorelease();
-    return frame;
+    return engine::create<SpriteFrame>(texture, rect, rotated, offset, originalSize);
 }
 
 }  // namespace engine

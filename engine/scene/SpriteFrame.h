@@ -32,6 +32,7 @@ private:
           rotated_(rotated),
           offset_(offset),
           originalSize_(originalSize) {}
+    friend class Creation;
 
     RefPtr<Texture> texture_;
     Rect rect_;

@@ -1,5 +1,6 @@
 #include "engine/scene/Texture.h"
 
+#include "engine/base/Create.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -15,9 +16,7 @@ Texture::~Texture() = default;
 Texture* Texture::create(std::unique_ptr<DeviceTexture> deviceTexture, std::string name) {
     if (!deviceTexture)
         return nullptr;
-    auto* texture = new Texture(std::move(deviceTexture), std::move(name));
-    texture->autorelease();
-    return texture;
+    return engine::create<Texture>(std::move(deviceTexture), std::move(name));
 }
 
 }  // namespace engine

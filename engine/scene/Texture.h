@@ -27,6 +27,7 @@ public:
 
 private:
     Texture(std::unique_ptr<DeviceTexture> deviceTexture, std::string name);
+    friend class Creation;
     std::unique_ptr<DeviceTexture> device_;
     int width_;
     int height_;

@@ -1,5 +1,6 @@
 #include "engine/ui/CheckBox.h"
 
+#include "engine/base/Create.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
@@ -11,14 +12,8 @@ namespace engine {
 CheckBox* CheckBox::create(const std::string& background, const std::string& backgroundPressed,
                            const std::string& checkMark, const std::string& backgroundDisabled,
                            const std::string& checkMarkDisabled) {
-    auto* box = new CheckBox();
-    if (!box->initWithFiles(background, backgroundPressed, checkMark, backgroundDisabled,
-                            checkMarkDisabled)) {
-        delete box;
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return engine::create<CheckBox>(&CheckBox::initWithFiles, background, backgroundPressed,
+                                    checkMark, backgroundDisabled, checkMarkDisabled);
 }
 
 bool CheckBox::init() {
@@ -55,13 +50,10 @@ bool CheckBox::initWithFiles(const std::string& background, const std::string& b
     }
     showCurrentImages();
 
-    auto* listener = TouchListener::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch) { return touchBegan(touch); };
-    listener->onTouchMoved = [this](Touch* touch) { touchMoved(touch); };
-    listener->onTouchEnded = [this](Touch* touch) { touchEnded(touch); };
-    listener->onTouchCancelled = [this](Touch* touch) { touchCancelled(touch); };
-    Stage::instance()->eventDispatcher().addListener(listener, this);
+    TouchListener::listenFor(this,
+                             {&CheckBox::touchBegan, &CheckBox::touchMoved, &CheckBox::touchEnded,
+                              &CheckBox::touchCancelled},
+                             true);
     return true;
 }
 

@@ -56,6 +56,7 @@ public:
 
 protected:
     CheckBox() = default;
+    friend class Creation;
 
 private:
     Node* adopt(const std::string& fileName);

@@ -1,5 +1,6 @@
 #include "engine/ui/ImageMenuItem.h"
 
+#include "engine/base/Create.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
@@ -22,24 +23,14 @@ ImageMenuItem* ImageMenuItem::create(const std::string& normalFile, const std::s
 
 ImageMenuItem* ImageMenuItem::create(const std::string& normalFile, const std::string& selectedFile,
                                      const std::string& disabledFile, Callback callback) {
-    auto* item = new ImageMenuItem();
-    if (!item->initWithFiles(normalFile, selectedFile, disabledFile, std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return engine::create<ImageMenuItem>(&ImageMenuItem::initWithFiles, normalFile, selectedFile,
+                                         disabledFile, std::move(callback));
 }
 
 ImageMenuItem* ImageMenuItem::createWithNodes(Node* normal, Node* selected, Node* disabled,
                                               Callback callback) {
-    auto* item = new ImageMenuItem();
-    if (!item->initWithNodes(normal, selected, disabled, std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return engine::create<ImageMenuItem>(&ImageMenuItem::initWithNodes, normal, selected, disabled,
+                                         std::move(callback));
 }
 
 bool ImageMenuItem::init() {

@@ -62,6 +62,7 @@ public:
 
 protected:
     ImageMenuItem() = default;
+    friend class Creation;
 
 private:
     void replaceImage(RefPtr<Node>& slot, Node* image);

@@ -45,6 +45,7 @@ public:
 
 protected:
     Menu() = default;
+    friend class Creation;
 
 private:
     bool touchBegan(Touch* touch);

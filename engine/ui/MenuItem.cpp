@@ -1,5 +1,6 @@
 #include "engine/ui/MenuItem.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 
 namespace engine {
@@ -9,13 +10,7 @@ MenuItem* MenuItem::create() {
 }
 
 MenuItem* MenuItem::create(Callback callback) {
-    auto* item = new MenuItem();
-    if (!item->initWithCallback(std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return engine::create<MenuItem>(&MenuItem::initWithCallback, std::move(callback));
 }
 
 bool MenuItem::init() {

@@ -49,6 +49,7 @@ public:
 
 protected:
     MenuItem() = default;
+    friend class Creation;
 
 private:
     Callback callback_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
@@ -41,13 +42,7 @@ bool isUsableScale(float scale) {
 }  // namespace
 
 ScrollView* ScrollView::create(Size viewSize, Node* container) {
-    auto* view = new ScrollView();
-    if (!view->initWithViewSize(viewSize, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return engine::create<ScrollView>(&ScrollView::initWithViewSize, viewSize, container);
 }
 
 bool ScrollView::initWithViewSize(Size viewSize, Node* container) {
@@ -58,13 +53,10 @@ bool ScrollView::initWithViewSize(Size viewSize, Node* container) {
     setViewSize(viewSize);
     setContainer(container);
 
-    auto* listener = TouchListener::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](Touch* touch) { return touchBegan(touch); };
-    listener->onTouchMoved = [this](Touch* touch) { touchMoved(touch); };
-    listener->onTouchEnded = [this](Touch* touch) { touchEnded(touch); };
-    listener->onTouchCancelled = [this](Touch* touch) { touchCancelled(touch); };
-    Stage::instance()->eventDispatcher().addListener(listener, this);
+    TouchListener::listenFor(this,
+                             {&ScrollView::touchBegan, &ScrollView::touchMoved,
+                              &ScrollView::touchEnded, &ScrollView::touchCancelled},
+                             false);
     return true;
 }
 

@@ -111,6 +111,7 @@ public:
 
 protected:
     ScrollView() = default;
+    friend class Creation;
 
     // True while the view holds a touch that began inside it.
     bool isTracking() const { return tracking_; }

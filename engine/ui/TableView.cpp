@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/ui/TableViewCell.h"
@@ -11,13 +12,7 @@
 namespace engine {
 
 TableView* TableView::create(TableViewDataSource* dataSource, Size viewSize) {
-    auto* table = new TableView();
-    if (!table->initWithDataSource(dataSource, viewSize)) {
-        delete table;
-        return nullptr;
-    }
-    table->autorelease();
-    return table;
+    return engine::create<TableView>(&TableView::initWithDataSource, dataSource, viewSize);
 }
 
 bool TableView::initWithDataSource(TableViewDataSource* dataSource, Size viewSize) {

@@ -43,6 +43,7 @@ public:
 
 protected:
     TableView() = default;
+    friend class Creation;
     void touchEnded(Touch* touch) override;
 
 private:

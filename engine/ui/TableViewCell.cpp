@@ -1,15 +1,11 @@
 #include "engine/ui/TableViewCell.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 TableViewCell* TableViewCell::create() {
-    auto* cell = new TableViewCell();
-    if (!cell->init()) {
-        delete cell;
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return engine::create<TableViewCell>(&TableViewCell::init);
 }
 
 bool TableViewCell::init() {

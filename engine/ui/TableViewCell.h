@@ -20,6 +20,7 @@ public:
 
 protected:
     TableViewCell() = default;
+    friend class Creation;
 
 private:
     size_t index_ = kNoIndex;

@@ -34,6 +34,7 @@
 #include "MainMenuScene.h"
 #include "SlidingMenuGrid.h"
 #include "tests/scenarios/MenuScreenFixture.h"
+#include "tests/support/GameBoot.h"
 
 namespace {
 
@@ -116,23 +117,14 @@ protected:
         boot();
     }
     void TearDown() override {
-        harness.reset();
+        testsupport::GameBoot::shutDown(harness);
         engine::HostBridge::setCurrent(nullptr);
-        engine::FileUtils::instance().reset();
-        GameManager::instance()->reset();
-        engine::Log::setStderrEnabled(true);
     }
     void boot() {
         harness.reset();
-        GameManager::instance()->reset();
         LevelSelectionScene::lockNoticeShowing = false;
-        auto& files = engine::FileUtils::instance();
-        files.reset();
-        files.setBaseFolder("/nonexistent/base");
-        files.mapSearchPath(AppDelegate::kResourceSearchPath,
-                            std::string(GLIMMER_SOURCE_DIR) + "/Resources");
-        harness = std::make_unique<engine::Harness>();
-        ASSERT_TRUE(harness->boot(app));
+        harness = testsupport::GameBoot::boot(app, testsupport::GameBoot::projectResources());
+        ASSERT_NE(harness, nullptr) << "the game must launch";
     }
 
     // From launch to the level selection, by the play button.

@@ -18,6 +18,7 @@
 #include "engine/testing/Script.h"
 #include "engine/testing/ScriptRunner.h"
 #include "engine/View.h"
+#include "tests/support/GameBoot.h"
 
 namespace {
 
@@ -26,20 +27,10 @@ namespace {
 class LaunchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::setStderrEnabled(false);
-        auto& files = engine::FileUtils::instance();
-        files.reset();
-        files.setBaseFolder("/nonexistent/base");
-        files.mapSearchPath(AppDelegate::kResourceSearchPath,
-                            std::string(GLIMMER_SOURCE_DIR) + "/Resources");
-        harness = std::make_unique<engine::Harness>();
-        ASSERT_TRUE(harness->boot(app));
+        harness = testsupport::GameBoot::boot(app, testsupport::GameBoot::projectResources());
+        ASSERT_NE(harness, nullptr) << "the game must launch";
     }
-    void TearDown() override {
-        harness.reset();
-        engine::FileUtils::instance().reset();
-        engine::Log::setStderrEnabled(true);
-    }
+    void TearDown() override { testsupport::GameBoot::shutDown(harness); }
 
     AppDelegate app;
     std::unique_ptr<engine::Harness> harness;

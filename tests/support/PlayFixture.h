@@ -22,6 +22,7 @@
 #include "GameScene.h"
 #include "GameScriptCommands.h"
 #include "HudLayer.h"
+#include "tests/support/GameBoot.h"
 
 namespace testsupport {
 
@@ -36,33 +37,24 @@ protected:
     // script's screenshots go to `screenshots`.
     void bootGame(const engine::Harness::Options& options = engine::Harness::Options(),
                   const std::string& screenshots = outputFolder()) {
-        engine::Log::setStderrEnabled(false);
-        auto& files = engine::FileUtils::instance();
-        files.reset();
-        files.setBaseFolder("/nonexistent/base");
-        files.mapSearchPath(AppDelegate::kResourceSearchPath, resourceFolder());
-        GameManager::instance()->reset();
         engine::HostBridge::setCurrent(&host);
-        harness = std::make_unique<engine::Harness>(options);
-        ASSERT_TRUE(harness->boot(app));
+        harness = GameBoot::boot(app, resourceFolder(), options);
+        ASSERT_NE(harness, nullptr) << "the game must launch";
         runner = std::make_unique<engine::ScriptRunner>(*harness, screenshots);
         addGameScriptCommands(*runner, *harness);
     }
     // Shuts the game down, as TearDown does.
     void shutDownGame() {
         runner.reset();
-        harness.reset();
+        GameBoot::shutDown(harness);
         engine::HostBridge::setCurrent(nullptr);
-        GameManager::instance()->reset();
-        engine::FileUtils::instance().reset();
-        engine::Log::setStderrEnabled(true);
     }
 
     // The project's Resources/, or the folder GLIMMER_TEST_RESOURCES names
     // (a snapshot, while the content pipeline rewrites the real one).
     static std::string resourceFolder() {
         const char* folder = std::getenv("GLIMMER_TEST_RESOURCES");
-        return folder && *folder ? folder : std::string(GLIMMER_SOURCE_DIR) + "/Resources";
+        return folder && *folder ? folder : GameBoot::projectResources();
     }
 
     // Starts a play of a level of category 0 as the level selection, the

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/base/JsonString.h"
+
 namespace engine::test {
 namespace {
 
@@ -15,66 +17,6 @@ void appendHex(uint32_t value, int digits, std::string& out) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%0*x", digits, value);
     out += buffer;
-}
-
-// json.dumps(ensure_ascii=True): short escapes, \u00XX for other control characters and DEL,
-// \uXXXX (surrogate pairs beyond the BMP) for everything outside ASCII.
-void appendJsonString(std::string_view text, std::string& out) {
-    out += '"';
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<uint8_t>(text[i]);
-        if (c >= 0x80) {
-            const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-            uint32_t code = c & (0x7F >> length);
-            for (size_t k = 1; k < length && i + k < text.size(); ++k) {
-                code = (code << 6) | (static_cast<uint8_t>(text[i + k]) & 0x3F);
-            }
-            if (code >= 0x10000) {
-                code -= 0x10000;
-                out += "\\u";
-                appendHex(0xD800 + (code >> 10), 4, out);
-                out += "\\u";
-                appendHex(0xDC00 + (code & 0x3FF), 4, out);
-            } else {
-                out += "\\u";
-                appendHex(code, 4, out);
-            }
-            i += length;
-            continue;
-        }
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7F) {
-                    out += "\\u";
-                    appendHex(c, 4, out);
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-        ++i;
-    }
-    out += '"';
 }
 
 void appendJson(const Value& value, std::string& out) {
@@ -101,7 +43,7 @@ void appendJson(const Value& value, std::string& out) {
         }
         case Value::Type::String:
             out += "{\"string\":";
-            appendJsonString(value.asString(), out);
+            JsonString::append(out, value.asString(), JsonString::NonAscii::Escape);
             out += "}";
             break;
         case Value::Type::Date:
@@ -133,7 +75,7 @@ void appendJson(const Value& value, std::string& out) {
             for (const auto& [key, item] : value.asDictionary()) {
                 out += separator;
                 out += "[";
-                appendJsonString(key, out);
+                JsonString::append(out, key, JsonString::NonAscii::Escape);
                 out += ",";
                 appendJson(item, out);
                 out += "]";
