@@ -25,6 +25,7 @@ void KeyValueStore::setFilePath(std::string path) {
     FileWriter::instance().finishAll();
     filePath_ = std::move(path);
     values_.clear();
+    readOnly_ = false;
     // A write killed before its rename leaves its temporary file; the stored file is whole.
     if (!filePath_.empty()) {
         if (const size_t removed = FileUtils::removeLeftoverTemporaries(filePath_)) {
@@ -36,8 +37,17 @@ void KeyValueStore::setFilePath(std::string path) {
     if (filePath_.empty() || ::stat(filePath_.c_str(), &info) != 0) {
         return;  // nothing stored yet
     }
-    const PlistResult result = PlistReader::readFile(filePath_);
     std::string problem;
+    const std::optional<std::string> text =
+        FileUtils::readFileAtPath(filePath_, PlistReader::kMaxBytes, &problem);
+    if (!text) {
+        // Not even its bytes can be had: whatever the player stored there stays as it is.
+        readOnly_ = true;
+        Log::write("KeyValueStore: cannot read " + filePath_ + " (" + problem +
+                   "); the store starts empty, lives in memory only and leaves the file as it is");
+        return;
+    }
+    const PlistResult result = PlistReader::parse(std::string_view(*text), filePath_);
     if (!result.ok()) {
         problem = result.error;
     } else if (!result.value.isDictionary()) {
@@ -76,6 +86,11 @@ bool KeyValueStore::flush() {
     if (filePath_.empty()) {
         return true;  // a store without a file lives in memory only
     }
+    if (readOnly_) {
+        Log::write("KeyValueStore: " + filePath_ +
+                   " is not written, since it could not be read; the values live in memory only");
+        return false;
+    }
     bool written = false;
     if (!queueWrite(&written))
         return false;
@@ -84,8 +99,8 @@ bool KeyValueStore::flush() {
 }
 
 bool KeyValueStore::queueWrite(bool* written) {
-    if (filePath_.empty()) {
-        return true;  // a store without a file lives in memory only
+    if (filePath_.empty() || readOnly_) {
+        return true;  // a store without a file, or whose file cannot be read, lives in memory
     }
     std::string error;
     std::optional<std::string> text = prepareWrite(&error);
@@ -121,6 +136,7 @@ void KeyValueStore::reset() {
     FileWriter::instance().finishAll();
     values_.clear();
     filePath_.clear();
+    readOnly_ = false;
 }
 
 }  // namespace engine

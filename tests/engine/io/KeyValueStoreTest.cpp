@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "engine/io/FileWriter.h"
@@ -116,6 +118,40 @@ TEST_F(KeyValueStoreTest, AFailedWriteIsLoggedAndTheValueKeptInMemory) {
         EXPECT_NE(log.lines()[0].find(c.path), std::string::npos) << log.lines()[0];
         EXPECT_NE(log.lines()[0].find(c.problem), std::string::npos) << log.lines()[0];
     }
+}
+
+TEST_F(KeyValueStoreTest, AStoreThatIsNoRegularFileIsReportedAndNeverWrittenOver) {
+    const std::string fifo = folder_ / "fifo.plist";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string folder = folder_ / "folder.plist";
+    std::filesystem::create_directories(folder + "/inside");
+    const struct {
+        std::string path;
+        const char* problem;
+    } cases[] = {
+        {fifo, "(it is a FIFO, not a regular file)"},
+        {folder, "(it is a folder, not a regular file)"},
+    };
+    for (const auto& c : cases) {
+        const auto kindBefore = std::filesystem::symlink_status(c.path).type();
+        test::LogCapture log;
+        store().setFilePath(c.path);  // returns at once: a FIFO is never waited on
+        EXPECT_EQ(store().getInteger("k", -1), -1) << "the store starts empty";
+        ASSERT_EQ(log.lines().size(), 1u) << log.joined();
+        EXPECT_NE(log.lines()[0].find("KeyValueStore: cannot read " + c.path + " " + c.problem),
+                  std::string::npos)
+            << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find("leaves the file as it is"), std::string::npos)
+            << log.lines()[0];
+
+        store().setInteger("k", 4);
+        EXPECT_EQ(store().getInteger("k"), 4) << "the value lives in memory";
+        EXPECT_FALSE(store().flush()) << "a flush says the file was not written";
+        EXPECT_EQ(std::filesystem::symlink_status(c.path).type(), kindBefore)
+            << c.path << " is left as it was";
+        store().reset();
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "/inside"));
 }
 
 }  // namespace
