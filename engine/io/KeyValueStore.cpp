@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/base/Log.h"
@@ -26,6 +29,7 @@ void KeyValueStore::setFilePath(std::string path) {
     filePath_ = std::move(path);
     values_.clear();
     readOnly_ = false;
+    damaged_ = false;
     // A write killed before its rename leaves its temporary file; the stored file is whole.
     if (!filePath_.empty()) {
         if (const size_t removed = FileUtils::removeLeftoverTemporaries(filePath_)) {
@@ -62,6 +66,7 @@ void KeyValueStore::setFilePath(std::string path) {
         }
     }
     if (!problem.empty()) {
+        damaged_ = true;
         Log::write("KeyValueStore: damaged file, starting empty: " + problem);
         return;
     }
@@ -102,6 +107,8 @@ bool KeyValueStore::queueWrite(bool* written) {
     if (filePath_.empty() || readOnly_) {
         return true;  // a store without a file, or whose file cannot be read, lives in memory
     }
+    if (damaged_ && !keepDamagedFileAside())
+        return false;
     std::string error;
     std::optional<std::string> text = prepareWrite(&error);
     if (!text) {
@@ -132,11 +139,30 @@ std::optional<std::string> KeyValueStore::prepareWrite(std::string* error) const
     return text;
 }
 
+bool KeyValueStore::keepDamagedFileAside() {
+    std::string aside = filePath_ + ".unreadable";
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, error)); ++n)
+        aside = filePath_ + ".unreadable-" + std::to_string(n);
+    if (::rename(filePath_.c_str(), aside.c_str()) != 0) {
+        readOnly_ = true;
+        Log::write("KeyValueStore: cannot keep the damaged " + filePath_ + " aside as " + aside +
+                   " (" + std::strerror(errno) +
+                   "); it is not written over, the values live in "
+                   "memory only");
+        return false;
+    }
+    damaged_ = false;
+    Log::write("KeyValueStore: kept the damaged " + filePath_ + " as " + aside);
+    return true;
+}
+
 void KeyValueStore::reset() {
     FileWriter::instance().finishAll();
     values_.clear();
     filePath_.clear();
     readOnly_ = false;
+    damaged_ = false;
 }
 
 }  // namespace engine

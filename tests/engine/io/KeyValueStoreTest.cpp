@@ -97,6 +97,28 @@ TEST_F(KeyValueStoreTest, TheNextWriteReplacesADamagedFile) {
     EXPECT_EQ(store().getInteger("k"), 2);
 }
 
+TEST_F(KeyValueStoreTest, TheFirstWriteKeepsADamagedFileAsideWhole) {
+    const std::string path = folder_.write("store.plist", "<plist><dict><key>H1</key>");
+    folder_.write("store.plist.unreadable", "an earlier damaged store");
+    store().setFilePath(path);
+    EXPECT_EQ(test::readWholeFile(path), "<plist><dict><key>H1</key>") << "reading changes nothing";
+    test::LogCapture log;
+    store().setInteger("k", 2);
+    EXPECT_TRUE(store().flush());
+    EXPECT_EQ(test::readWholeFile(path + ".unreadable-2"), "<plist><dict><key>H1</key>")
+        << "the damaged file is kept whole";
+    EXPECT_EQ(test::readWholeFile(path + ".unreadable"), "an earlier damaged store");
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines()[0],
+              "KeyValueStore: kept the damaged " + path + " as " + path + ".unreadable-2");
+    store().setInteger("k", 3);
+    store().flush();
+    EXPECT_FALSE(std::filesystem::exists(path + ".unreadable-3")) << "kept aside once";
+    store().reset();
+    store().setFilePath(path);
+    EXPECT_EQ(store().getInteger("k"), 3);
+}
+
 TEST_F(KeyValueStoreTest, AFailedWriteIsLoggedAndTheValueKeptInMemory) {
     const std::string blocker = folder_.write("plain_file", "x");
     const struct {
