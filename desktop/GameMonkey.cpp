@@ -1,5 +1,9 @@
 #include "GameMonkey.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -98,6 +102,43 @@ void callUnboundEntry(uint64_t random) {
             layer->LoadLevel(engine::Stage::instance()->windowSize());
             break;
     }
+}
+
+// A --monkey run stopped by SIGTERM or SIGINT (a time limit, Ctrl+C) ends after the event under
+// way and prints its report; the handler says at once how many events were played, in case the
+// run is stuck inside an event. A second signal ends the process as the signal does.
+std::atomic<bool> stopRequested{false};
+std::atomic<long> eventsPlayed{0};
+
+// The decimal digits of value at the end of buffer; returns where they start.
+char* decimal(long value, char* end) {
+    char* at = end;
+    do {
+        *--at = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && at > end - 20);
+    return at;
+}
+
+void onStopSignal(int) {
+    stopRequested.store(true);
+    char digits[24];
+    char* end = digits + sizeof digits;
+    const char* start = decimal(eventsPlayed.load(), end);
+    const char before[] = "monkey: stopped by a signal after ";
+    const char after[] = " events; the report follows once the event under way ends\n";
+    [[maybe_unused]] ssize_t ignored = ::write(STDERR_FILENO, before, sizeof before - 1);
+    ignored = ::write(STDERR_FILENO, start, static_cast<size_t>(end - start));
+    ignored = ::write(STDERR_FILENO, after, sizeof after - 1);
+}
+
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = &onStopSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
 }
 
 }  // namespace
@@ -251,9 +292,11 @@ int GameMonkey::runFromCommandLine(uint64_t seed, long events, double epoch) {
     }
     std::FILE* journal = nullptr;
     if (const char* path = std::getenv("GLIMMER_MONKEY_JOURNAL"); path && *path) {
-        journal = std::fopen(path, "w");
+        std::string problem;
+        journal = engine::FileUtils::openRegularStream(path, "w", &problem);
         if (!journal) {
-            std::fprintf(stderr, "glimmerfind: cannot write the monkey journal %s\n", path);
+            std::fprintf(stderr, "glimmerfind: cannot write the monkey journal %s: %s\n", path,
+                         problem.c_str());
             return 2;
         }
         options.journal = [journal](long event, const std::string& text) {
@@ -268,6 +311,9 @@ int GameMonkey::runFromCommandLine(uint64_t seed, long events, double epoch) {
                      soFar.events, static_cast<unsigned long long>(soFar.frames), soFar.wallSeconds,
                      soFar.plays, static_cast<double>(soFar.lastPlayMemory) / (1024.0 * 1024.0));
     };
+    options.stopRequested = &stopRequested;
+    options.eventsPlayed = &eventsPlayed;
+    catchStopSignals();
     const engine::Monkey::Report report = monkey.run(options);
     if (journal)
         std::fclose(journal);

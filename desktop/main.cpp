@@ -4,10 +4,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "AppendFile.h"
 #include "Autoplay.h"
 #include "CategorySelectionScene.h"
 #include "DesktopAnalytics.h"
@@ -33,7 +36,9 @@
 #include "GameMonkey.h"
 #include "GameScriptCommands.h"
 #include "LevelEditor.h"
+#include "NumberOption.h"
 #include "StartOptions.h"
+#include "UserFolders.h"
 #include "WindowSize.h"
 
 namespace fs = std::filesystem;
@@ -62,6 +67,21 @@ struct Options {
 
 // The seed of a headless autoplay, so that a run repeats.
 constexpr unsigned kHeadlessAutoplaySeed = 1;
+
+// The ranges of the command line's numbers.
+constexpr double kLatestEpoch = 4.0e9;
+constexpr uint64_t kMostMonkeyEvents = 1000000000;
+
+// A CLI11 check: empty when read(text, &error) reads the text, else the error it gave.
+template <class Read>
+CLI::Validator readableBy(Read read) {
+    return CLI::Validator(
+        [read](const std::string& text) {
+            std::string error;
+            return read(text, &error) ? std::string() : error;
+        },
+        "");
+}
 
 // --editor: the level editor on level `level` of category `category`, numbered
 // from 0 as the game manager keeps them, in place of the splash.
@@ -118,30 +138,19 @@ std::string executableFolder(const char* argv0) {
     return self.parent_path().string();
 }
 
-// $<variable>/glimmerfind, else ~/<fallback>/glimmerfind (the XDG base folders).
-std::string xdgFolder(const char* variable, const char* fallback) {
-    if (const char* xdg = std::getenv(variable); xdg && *xdg == '/') {
-        return std::string(xdg) + "/glimmerfind";
-    }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::string(home) + "/" + fallback + "/glimmerfind";
-    }
-    return {};
-}
-
-// Appends every log line to glimmerfind.log in the data folder.
+// Appends every log line to glimmerfind.log in the state folder; says once on stderr when the
+// file cannot be opened or written.
 void openLogFile(const std::string& folder) {
     if (folder.empty())
         return;
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    std::FILE* file = std::fopen((folder + "/glimmerfind.log").c_str(), "a");
-    if (!file)
+    auto file = std::make_shared<AppendFile>(
+        folder + "/glimmerfind.log", "the log goes to stderr only",
+        [](const std::string& sentence) {
+            std::fprintf(stderr, "glimmerfind: cannot write the log %s\n", sentence.c_str());
+        });
+    if (!file->isOpen())
         return;
-    engine::Log::addSink([file](std::string_view line) {
-        std::fprintf(file, "%.*s\n", static_cast<int>(line.size()), line.data());
-        std::fflush(file);
-    });
+    engine::Log::addSink([file](std::string_view line) { file->append(std::string(line) + "\n"); });
 }
 
 // Opens the view the game's launch then draws in, on the current platform; a renderer that
@@ -158,14 +167,15 @@ bool openView(const std::string& renderer) {
 }
 
 int runHeadless(const Options& options, AppDelegate& app) {
-    std::ifstream in(options.script);
-    if (!in) {
-        std::fprintf(stderr, "glimmerfind: cannot read the script %s\n", options.script.c_str());
+    std::string problem;
+    const std::optional<std::string> text = engine::FileUtils::readFileAtPath(
+        options.script, engine::FileUtils::kMaxFileBytes, &problem);
+    if (!text) {
+        std::fprintf(stderr, "glimmerfind: cannot read the script %s: %s\n", options.script.c_str(),
+                     problem.c_str());
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const engine::Script script = engine::Script::parse(text.str(), options.script);
+    const engine::Script script = engine::Script::parse(*text, options.script);
 
     std::error_code ec;
     fs::create_directories(options.out, ec);
@@ -176,8 +186,9 @@ int runHeadless(const Options& options, AppDelegate& app) {
         harnessOptions.renderer = options.renderer;
     engine::Harness harness(harnessOptions);
     const std::string eventsPath = options.out + "/events.jsonl";
-    if (!harness.events().openFile(eventsPath)) {
-        std::fprintf(stderr, "glimmerfind: cannot write %s\n", eventsPath.c_str());
+    if (!harness.events().openFile(eventsPath, &problem)) {
+        std::fprintf(stderr, "glimmerfind: cannot write %s: %s\n", eventsPath.c_str(),
+                     problem.c_str());
         return 2;
     }
     engine::ScriptRunner runner(harness, options.out);
@@ -218,20 +229,6 @@ void findResources(const Options& options, const char* argv0) {
     }
 }
 
-// Where the game's own files go: the key-value store in `data`, the log and the analytics in
-// `state`. Either is empty when neither --data-dir nor an XDG folder nor $HOME gives one.
-struct DataFolders {
-    std::string data;
-    std::string state;
-};
-
-DataFolders dataFolders(const Options& options) {
-    if (!options.dataDir.empty())
-        return {options.dataDir, options.dataDir};
-    return {xdgFolder("XDG_DATA_HOME", ".local/share"),
-            xdgFolder("XDG_STATE_HOME", ".local/state")};
-}
-
 // Opens the game in a window of the asked size and runs it until it ends.
 int runInWindow(const Options& options, AppDelegate& app) {
     engine::SdlPlatform::Options window;
@@ -259,11 +256,13 @@ int runInWindow(const Options& options, AppDelegate& app) {
 // code.
 int runGame(const Options& options, const char* argv0) {
     findResources(options, argv0);
-    const DataFolders folders = dataFolders(options);
-    openLogFile(folders.state);
-    if (!folders.data.empty())
-        engine::KeyValueStore::instance().setFilePath(folders.data + "/store.plist");
-    DesktopAnalytics analytics(folders.state + "/analytics.jsonl");
+    const UserFolders folders = UserFolders::find(options.dataDir);
+    if (const std::string notice = folders.notice(); !notice.empty())
+        std::fprintf(stderr, "glimmerfind: %s\n", notice.c_str());
+    openLogFile(folders.state());
+    if (!folders.data().empty())
+        engine::KeyValueStore::instance().setFilePath(folders.data() + "/store.plist");
+    DesktopAnalytics analytics(folders.state().empty() ? "" : folders.state() + "/analytics.jsonl");
     engine::Analytics::setCurrent(&analytics);
 
     // Headless runs note the share pages instead of opening a browser.
@@ -297,9 +296,17 @@ int main(int argc, char** argv) {
     cli.add_option("--script", options.script, "Scenario to run headless, one command a line")
         ->check(CLI::ExistingFile);
     cli.add_option("--out", options.out, "Folder for screenshots and events.jsonl (headless)");
-    cli.add_option("--epoch", options.epoch,
-                   "Wall-clock seconds since 1970 at the start of a headless run")
-        ->check(CLI::Range(0.0, 4.0e9));
+    cli.add_option_function<std::string>(
+           "--epoch",
+           [&options](const std::string& text) {
+               std::string error;
+               options.epoch = *NumberOption::real(text, 0, kLatestEpoch, &error);
+           },
+           "Wall-clock seconds since 1970 at the start of a headless run (0 to 4000000000)")
+        ->type_name("SECONDS")
+        ->check(readableBy([](const std::string& text, std::string* error) {
+            return NumberOption::real(text, 0, kLatestEpoch, error).has_value();
+        }));
     cli.add_option("--resources", options.resources, "Folder that holds the game's resources")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--data-dir", options.dataDir,
@@ -348,18 +355,37 @@ int main(int argc, char** argv) {
             },
             ""))
         ->excludes("--headless");
-    cli.add_option(
-           "--monkey", options.monkey,
-           "Headless monkey run from this seed: random taps, drags, waits and key presses "
-           "over every screen, in a copy of the resources; prints a report, fails on a fault")
+    cli.add_option_function<std::string>(
+           "--monkey",
+           [&options](const std::string& text) {
+               std::string error;
+               options.monkey = *NumberOption::whole(text, 0, UINT64_MAX, &error);
+           },
+           "Headless monkey run from this seed (0 to 18446744073709551615): random taps, drags, "
+           "waits and key presses over every screen, in a copy of the resources; prints a "
+           "report, fails on a fault")
+        ->type_name("SEED")
+        ->check(readableBy([](const std::string& text, std::string* error) {
+            return NumberOption::whole(text, 0, UINT64_MAX, error).has_value();
+        }))
         ->excludes("--script")
         ->excludes("--play")
         ->excludes("--editor")
         ->excludes("--categories")
         ->excludes("--autoplay")
         ->excludes("--renderer");
-    cli.add_option("--events", options.events, "Events of a --monkey run (default 10000)")
-        ->check(CLI::PositiveNumber)
+    cli.add_option_function<std::string>(
+           "--events",
+           [&options](const std::string& text) {
+               std::string error;
+               options.events =
+                   static_cast<long>(*NumberOption::whole(text, 1, kMostMonkeyEvents, &error));
+           },
+           "Events of a --monkey run (1 to 1000000000, default 10000)")
+        ->type_name("N")
+        ->check(readableBy([](const std::string& text, std::string* error) {
+            return NumberOption::whole(text, 1, kMostMonkeyEvents, error).has_value();
+        }))
         ->needs("--monkey");
     try {
         cli.parse(argc, argv);

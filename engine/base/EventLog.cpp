@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/JsonString.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Stage.h"
 
 namespace engine {
@@ -101,9 +102,9 @@ void EventLog::record(std::string kind, EventFields fields) {
     activeLog->add(Event{t, std::move(kind), std::move(fields)});
 }
 
-bool EventLog::openFile(const std::string& path) {
+bool EventLog::openFile(const std::string& path, std::string* error) {
     closeFile();
-    file_ = std::fopen(path.c_str(), "w");
+    file_ = FileUtils::openRegularStream(path, "w", error);
     return file_ != nullptr;
 }
 

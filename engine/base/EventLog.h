@@ -52,8 +52,9 @@ public:
     // The time stamp of new events (by default the stage time).
     void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
-    // Also writes every event as one JSON line to `path` from now on.
-    bool openFile(const std::string& path);
+    // Also writes every event as one JSON line to `path` (replaced when it is a regular file)
+    // from now on. False, with *error set, when path cannot be written or is no regular file.
+    bool openFile(const std::string& path, std::string* error = nullptr);
     void closeFile();
 
     const std::vector<Event>& events() const { return events_; }

@@ -99,6 +99,25 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// The kind of a file that is not a regular one, for messages.
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
+}
+
+std::string refusalOfKind(const std::string& kind) {
+    return "it is " + kind + ", not a regular file";
+}
+
 bool writeAll(int fd, const uint8_t* data, size_t size) {
     while (size > 0) {
         const ssize_t count = ::write(fd, data, size);
@@ -204,6 +223,7 @@ std::string FileUtils::locate(std::string_view name, std::string* problem, bool*
         return {};
     }
     resolvedSearchFolders();
+    std::string irregular;  // the first search folder's entry of the name that is no regular file
     for (const std::string& folder : resolved_) {
         if (isPacked(folder)) {
             // The package holds no links and no folders to stat; the name stays inside it.
@@ -215,6 +235,8 @@ std::string FileUtils::locate(std::string_view name, std::string* problem, bool*
         }
         std::string path = (fs::path(folder) / name).lexically_normal().string();
         if (!isRegularFile(path)) {
+            if (irregular.empty())
+                irregular = irregularKind(path);
             continue;
         }
         if (!staysInside(path, folder)) {
@@ -226,6 +248,12 @@ std::string FileUtils::locate(std::string_view name, std::string* problem, bool*
             return {};
         }
         return path;
+    }
+    if (!irregular.empty()) {
+        if (problem) {
+            *problem = std::string(name) + ": " + refusalOfKind(irregular);
+        }
+        return {};
     }
     if (problem) {
         *problem = std::string(name) + ": not found in the search path";
@@ -304,17 +332,66 @@ std::optional<std::string> FileUtils::readLocated(const std::string& path, size_
     return packed_->read(inPackage, error);
 }
 
-std::optional<std::string> FileUtils::readFileAtPath(const std::string& path, size_t maxBytes,
-                                                     std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string FileUtils::irregularKind(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+        return {};
+    return kindOf(info.st_mode);
+}
+
+int FileUtils::openRegular(const std::string& path, int flags, std::string* error) {
+    // Non-blocking, so that opening a FIFO or a device returns at once; the descriptor's kind
+    // is then checked on the descriptor itself, which no later rename can change.
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
-        setError(error, "cannot open (" + errnoText() + ")");
-        return std::nullopt;
+        const int savedErrno = errno;
+        const std::string kind = irregularKind(path);
+        errno = savedErrno;
+        setError(error, kind.empty() ? "cannot open (" + errnoText() + ")" : refusalOfKind(kind));
+        return -1;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        setError(error, "not a regular file");
+        setError(error, refusalOfKind(kindOf(info.st_mode)));
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+std::FILE* FileUtils::openRegularStream(const std::string& path, const char* mode,
+                                        std::string* error) {
+    const std::string_view kind(mode);
+    int flags = O_RDONLY;
+    const char* streamMode = "r";
+    if (kind.find('w') != std::string_view::npos) {
+        flags = O_WRONLY | O_CREAT | O_TRUNC;
+        streamMode = "w";
+    } else if (kind.find('a') != std::string_view::npos) {
+        flags = O_WRONLY | O_CREAT | O_APPEND;
+        streamMode = "a";
+    }
+    const int fd = openRegular(path, flags, error);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, streamMode);
+    if (!file) {
+        setError(error, "cannot open (" + errnoText() + ")");
+        ::close(fd);
+    }
+    return file;
+}
+
+std::optional<std::string> FileUtils::readFileAtPath(const std::string& path, size_t maxBytes,
+                                                     std::string* error) {
+    const int fd = openRegular(path, O_RDONLY, error);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        setError(error, "cannot read (" + errnoText() + ")");
+        ::close(fd);
         return std::nullopt;
     }
     const auto size = static_cast<uint64_t>(info.st_size);
@@ -350,6 +427,12 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::span<const uin
     const fs::path target(path);
     if (!target.has_filename()) {
         setError(error, "cannot write " + path + ": no file name");
+        return false;
+    }
+    // A rename would put the file in place of a FIFO, device or socket (a folder refuses it).
+    if (const std::string kind = irregularKind(path); !kind.empty() && kind != "a folder") {
+        setError(error,
+                 "cannot write " + path + ": " + refusalOfKind(kind) + "; it is left as it is");
         return false;
     }
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <span>
@@ -67,7 +68,8 @@ public:
 
     // Replaces the file at path with bytes: writes a temporary file in the same folder,
     // flushes it to disk and renames it over path. On failure the old file is untouched, the
-    // temporary file is removed, and *error says what failed.
+    // temporary file is removed, and *error says what failed. A path that is a FIFO, a device or
+    // a socket is refused and left as it is.
     static bool writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
                                     std::string* error = nullptr);
     static bool writeFileAtomically(const std::string& path, std::string_view text,
@@ -81,14 +83,26 @@ public:
     static std::optional<std::string> readFileAtPath(const std::string& path, size_t maxBytes,
                                                      std::string* error = nullptr);
 
+    // Opens path with the open(2) flags given (O_RDONLY, O_WRONLY | O_CREAT | O_APPEND, ...) only
+    // when it is a regular file, or none yet and O_CREAT makes one: a FIFO, a device, a socket
+    // or a folder is refused without blocking ("it is a FIFO, not a regular file"). Returns the
+    // descriptor, close-on-exec; -1 with *error set to the problem, without the path.
+    static int openRegular(const std::string& path, int flags, std::string* error = nullptr);
+    // openRegular as a stdio stream: mode "r", "w" or "a" (a "b" is ignored).
+    static std::FILE* openRegularStream(const std::string& path, const char* mode,
+                                        std::string* error = nullptr);
+    // What kind of file path is when it is there and not a regular file ("a FIFO", "a
+    // folder", ...); empty when it is a regular file or not there.
+    static std::string irregularKind(const std::string& path);
+
     // Forgets the base folder, search paths and aliases.
     void reset();
 
 private:
     FileUtils() = default;
 
-    // The full path, or empty; sets *problem for a refused or missing name, and *missing
-    // for a name no search folder holds.
+    // The full path, or empty; sets *problem for a refused or missing name or one that is no
+    // regular file, and *missing for a name no search folder holds at all.
     std::string locate(std::string_view name, std::string* problem, bool* missing = nullptr) const;
     // Reads a path that locate() returned, from the disk or from the package.
     std::optional<std::string> readLocated(const std::string& path, size_t maxBytes,

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/base/Log.h"
@@ -25,6 +28,8 @@ void KeyValueStore::setFilePath(std::string path) {
     FileWriter::instance().finishAll();
     filePath_ = std::move(path);
     values_.clear();
+    readOnly_ = false;
+    damaged_ = false;
     // A write killed before its rename leaves its temporary file; the stored file is whole.
     if (!filePath_.empty()) {
         if (const size_t removed = FileUtils::removeLeftoverTemporaries(filePath_)) {
@@ -36,8 +41,17 @@ void KeyValueStore::setFilePath(std::string path) {
     if (filePath_.empty() || ::stat(filePath_.c_str(), &info) != 0) {
         return;  // nothing stored yet
     }
-    const PlistResult result = PlistReader::readFile(filePath_);
     std::string problem;
+    const std::optional<std::string> text =
+        FileUtils::readFileAtPath(filePath_, PlistReader::kMaxBytes, &problem);
+    if (!text) {
+        // Not even its bytes can be had: whatever the player stored there stays as it is.
+        readOnly_ = true;
+        Log::write("KeyValueStore: cannot read " + filePath_ + " (" + problem +
+                   "); the store starts empty, lives in memory only and leaves the file as it is");
+        return;
+    }
+    const PlistResult result = PlistReader::parse(std::string_view(*text), filePath_);
     if (!result.ok()) {
         problem = result.error;
     } else if (!result.value.isDictionary()) {
@@ -52,6 +66,7 @@ void KeyValueStore::setFilePath(std::string path) {
         }
     }
     if (!problem.empty()) {
+        damaged_ = true;
         Log::write("KeyValueStore: damaged file, starting empty: " + problem);
         return;
     }
@@ -76,6 +91,11 @@ bool KeyValueStore::flush() {
     if (filePath_.empty()) {
         return true;  // a store without a file lives in memory only
     }
+    if (readOnly_) {
+        Log::write("KeyValueStore: " + filePath_ +
+                   " is not written, since it could not be read; the values live in memory only");
+        return false;
+    }
     bool written = false;
     if (!queueWrite(&written))
         return false;
@@ -84,9 +104,11 @@ bool KeyValueStore::flush() {
 }
 
 bool KeyValueStore::queueWrite(bool* written) {
-    if (filePath_.empty()) {
-        return true;  // a store without a file lives in memory only
+    if (filePath_.empty() || readOnly_) {
+        return true;  // a store without a file, or whose file cannot be read, lives in memory
     }
+    if (damaged_ && !keepDamagedFileAside())
+        return false;
     std::string error;
     std::optional<std::string> text = prepareWrite(&error);
     if (!text) {
@@ -117,10 +139,30 @@ std::optional<std::string> KeyValueStore::prepareWrite(std::string* error) const
     return text;
 }
 
+bool KeyValueStore::keepDamagedFileAside() {
+    std::string aside = filePath_ + ".unreadable";
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, error)); ++n)
+        aside = filePath_ + ".unreadable-" + std::to_string(n);
+    if (::rename(filePath_.c_str(), aside.c_str()) != 0) {
+        readOnly_ = true;
+        Log::write("KeyValueStore: cannot keep the damaged " + filePath_ + " aside as " + aside +
+                   " (" + std::strerror(errno) +
+                   "); it is not written over, the values live in "
+                   "memory only");
+        return false;
+    }
+    damaged_ = false;
+    Log::write("KeyValueStore: kept the damaged " + filePath_ + " as " + aside);
+    return true;
+}
+
 void KeyValueStore::reset() {
     FileWriter::instance().finishAll();
     values_.clear();
     filePath_.clear();
+    readOnly_ = false;
+    damaged_ = false;
 }
 
 }  // namespace engine

@@ -13,7 +13,10 @@ namespace engine {
 // list dictionary. Every setInteger that changes a value hands the whole file to the FileWriter,
 // which writes it atomically off the frame, so a crash never damages what was stored and loses at
 // most the change being written. A missing file is an empty store; a damaged one is reported in
-// the log and the store starts empty.
+// the log, the store starts empty, and the first write first keeps the damaged file beside it as
+// "<name>.unreadable" (or "<name>.unreadable-2", ...). A file that cannot be read at all (a FIFO, a
+// folder, a device, one without read permission) is reported, never written over: the store starts
+// empty and lives in memory only.
 class KeyValueStore final {
 public:
     static KeyValueStore& instance();
@@ -47,6 +50,12 @@ private:
 
     ValueDict values_;
     std::string filePath_;
+    // Renames the damaged file aside; false, with a log line, when it cannot (the store then
+    // lives in memory only).
+    bool keepDamagedFileAside();
+
+    bool readOnly_ = false;  // the file is there but cannot be read: it is never written
+    bool damaged_ = false;   // the file was read but is damaged: kept aside before a write
 };
 
 }  // namespace engine

@@ -196,6 +196,12 @@ Monkey::Report Monkey::run() {
         if (options_.journal)
             options_.journal(event_, eventText_);
         ++report_.events;
+        if (options_.eventsPlayed)
+            options_.eventsPlayed->store(report_.events);
+        if (options_.stopRequested && options_.stopRequested->load()) {
+            report_.faults.push_back("stopped by a signal after " + std::to_string(report_.events) +
+                                     " of " + std::to_string(options_.events) + " events");
+        }
         going = report_.faults.empty();
         if (options_.progress && options_.progressEvery > 0 &&
             report_.events % options_.progressEvery == 0) {

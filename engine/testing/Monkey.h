@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -68,6 +69,11 @@ public:
         // Called with the report so far after every `progressEvery` events.
         long progressEvery = 0;
         std::function<void(const Report&)> progress;
+        // Set from a signal handler to stop the run after the event under way; the run then
+        // ends as usual, its report naming the events played. May be null.
+        const std::atomic<bool>* stopRequested = nullptr;
+        // Kept at the number of events played, for a signal handler to tell. May be null.
+        std::atomic<long>* eventsPlayed = nullptr;
     };
 
     // What a run did and saw.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <string_view>
 
 #include "engine/base/FloatText.h"
 
@@ -10,7 +11,10 @@ namespace engine {
 Script Script::parse(const std::string& text, const std::string& sourceName) {
     Script script;
     script.source_ = sourceName;
-    std::istringstream in(text);
+    // A UTF-8 byte-order mark, which some editors put first, is no part of the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const bool marked = std::string_view(text).substr(0, kByteOrderMark.size()) == kByteOrderMark;
+    std::istringstream in(marked ? text.substr(kByteOrderMark.size()) : text);
     std::string raw;
     int number = 0;
     while (std::getline(in, raw)) {

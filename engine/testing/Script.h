@@ -17,7 +17,8 @@ public:
         std::vector<std::string> args;
     };
 
-    // Splits a script into its command lines (blank and comment lines dropped).
+    // Splits a script into its command lines (blank and comment lines dropped); a UTF-8
+    // byte-order mark at the start is skipped.
     static Script parse(const std::string& text, const std::string& sourceName);
 
     const std::vector<Line>& lines() const { return lines_; }

@@ -22,6 +22,7 @@
 #include "LevelEditor.h"
 #include "tests/game/LevelEditorFixture.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/PrivateMounts.h"
 
 namespace {
 
@@ -131,13 +132,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A folder or disk that takes no new layout. `arrange` sets the fault up for
 // the file named `layout` just before the save and returns an empty text, or
-// why this machine cannot have the fault; `lift` takes it away again.
+// why this machine cannot have the fault; `lift` takes it away again. A case
+// with `privateMounts` runs in a child process with mounts of its own.
 struct WriteFault {
     const char* name;
     const char* layout;
     const char* reason;
     std::function<std::string(LevelEditorSaveFailureTest&)> arrange;
     std::function<void(LevelEditorSaveFailureTest&)> lift;
+    bool privateMounts = false;
 };
 
 void PrintTo(const WriteFault& c, std::ostream* out) {
@@ -145,10 +148,27 @@ void PrintTo(const WriteFault& c, std::ostream* out) {
 }
 
 class LevelEditorWriteFaultTest : public LevelEditorSaveFailureTest,
-                                  public ::testing::WithParamInterface<WriteFault> {};
+                                  public ::testing::WithParamInterface<WriteFault> {
+protected:
+    // Saves under the fault, then again once it is lifted.
+    void checkTheFault(const WriteFault& fault);
+};
 
 TEST_P(LevelEditorWriteFaultTest, LeavesTheOldLayoutWholeAndTheEditorOpenWithTheEdits) {
     const WriteFault& fault = GetParam();
+    if (fault.privateMounts) {
+        bool passed = false;
+        const std::string refused =
+            testsupport::runWithPrivateMounts([this, &fault] { checkTheFault(fault); }, &passed);
+        if (!refused.empty())
+            GTEST_SKIP() << refused;
+        EXPECT_TRUE(passed) << "the checks in the child process failed (see above)";
+        return;
+    }
+    checkTheFault(fault);
+}
+
+void LevelEditorWriteFaultTest::checkTheFault(const WriteFault& fault) {
     openAndEdit(fault.layout);
     const std::string benchLayout = readFile(layoutPath());
     const std::string whyNot = fault.arrange(*this);
@@ -223,17 +243,20 @@ void emptyTheTinyDisk(LevelEditorSaveFailureTest& t) {
     t.mounted.clear();
 }
 
+// The level's folder as a read-only mount (in the case's own mount namespace), which root
+// cannot write into either.
 std::string makeFolderReadOnly(LevelEditorSaveFailureTest& t) {
-    if (::geteuid() == 0)
-        return "root writes into read-only folders";
-    fs::permissions(t.root + "/levels/bench",
-                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
+    const std::string folder = t.root + "/levels/bench";
+    const std::string problem = testsupport::mountReadOnly(folder);
+    if (!problem.empty())
+        ADD_FAILURE() << "a private mount namespace must allow a read-only bind mount: " << problem;
+    t.mounted = folder;
     return "";
 }
 
 void makeFolderWritable(LevelEditorSaveFailureTest& t) {
-    fs::permissions(t.root + "/levels/bench", fs::perms::owner_write, fs::perm_options::add);
+    ::umount(t.mounted.c_str());
+    t.mounted.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,8 +265,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  limitFileSize, liftFileSizeLimit},
                       WriteFault{"FullDisk", "levels/tiny/layout.plist", "No space left on device",
                                  fillATinyDisk, emptyTheTinyDisk},
-                      WriteFault{"ReadOnlyFolder", "levels/bench/layout.plist", "Permission denied",
-                                 makeFolderReadOnly, makeFolderWritable}),
+                      WriteFault{"ReadOnlyFolder", "levels/bench/layout.plist",
+                                 "Read-only file system", makeFolderReadOnly, makeFolderWritable,
+                                 true}),
     testsupport::CaseName());
 
 TEST_F(LevelEditorSaveFailureTest, AFolderThatIsAFileIsReportedAndTheEditorStays) {

@@ -4,6 +4,7 @@
 // finds an item in it, or (when the catalogue itself is damaged) shows the menus.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "engine/io/Value.h"
 #include "engine/platform/sdl/ImageFile.h"
 #include "engine/render/Image.h"
+#include "engine/scene/Label.h"
 #include "engine/Stage.h"
 #include "GameManager.h"
 #include "GameScene.h"
@@ -56,6 +58,15 @@ public:
         std::ofstream(path(name), std::ios::binary) << contents;
     }
     void remove(const std::string& name) const { fs::remove(path(name)); }
+    // Puts a FIFO, or a folder holding a file, where the file was.
+    void replaceWithFifo(const std::string& name) const {
+        fs::remove(path(name));
+        ASSERT_EQ(::mkfifo(path(name).c_str(), 0644), 0) << name;
+    }
+    void replaceWithFolder(const std::string& name) const {
+        fs::remove(path(name));
+        fs::create_directories(path(name) + "/inside");
+    }
     void cut(const std::string& name, size_t keep) const {
         write(name, read(name).substr(0, keep));
     }
@@ -125,6 +136,7 @@ public:
 enum class Proof {
     PlaysAndFinds,  // the first level plays and an item of it can be found
     MenusRun,       // the main menu and the level selection show and take frames
+    LevelRefused,   // choosing the first level brings the player back with a notice, no win
 };
 
 struct BadInput {
@@ -210,6 +222,27 @@ protected:
         EXPECT_NE(playLayer(), nullptr) << "the level still plays";
     }
 
+    // Chooses the first level as the mode screen would: the player is back on the level
+    // choice with the notice, and no level end comes.
+    void proveTheLevelIsRefused() {
+        GameManager* gm = GameManager::instance();
+        gm->LoadCategoryListFromFile();
+        ASSERT_FALSE(gm->categories.empty());
+        gm->SetSelectedCategory(0);
+        gm->SetSelectedLevelIndex(0);
+        gm->difficulty = 0;
+        gm->findDivisor = 1.0f;
+        gm->mode = 1;
+        engine::Stage::instance()->replaceScene(GameScene::createScene());
+        harness->advance(3.0);
+        EXPECT_EQ(runningSceneName(), "LevelSelectionScene") << "back on the level choice";
+        auto* notice = dynamic_cast<engine::Label*>(
+            runningScene()->childByName(LevelSelectionScene::kNoticeName));
+        ASSERT_NE(notice, nullptr) << "the player is told";
+        EXPECT_EQ(notice->string(), GameScene::kRefusedText);
+        EXPECT_EQ(countEvents("scene", "name", "LevelEndScene"), 0u) << "no win without a find";
+    }
+
     void proveTheMenusRun() {
         for (const char* name : {"MainMenuScene", "LevelSelectionScene", "MainMenuScene"}) {
             engine::Stage::instance()->replaceScene(std::string(name) == "MainMenuScene"
@@ -235,6 +268,8 @@ TEST_P(BadInputTest, GivesItsMessageAndTheGameGoesOn) {
         return;
     if (c.proof == Proof::PlaysAndFinds) {
         proveThePlayGoesOn();
+    } else if (c.proof == Proof::LevelRefused) {
+        proveTheLevelIsRefused();
     } else {
         GameManager::instance()->LoadCategoryListFromFile();
         proveTheMenusRun();
@@ -621,6 +656,68 @@ const BadInput kPictureBudgetCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(PictureBudget, BadInputTest, ::testing::ValuesIn(kPictureBudgetCases),
                          testsupport::CaseName());
+
+// A damaged layout or find sheet, and files that are no files (a FIFO that would block a
+// reader, a folder): a find still works, or the level is refused with a notice; never a win
+// without a find.
+std::string layoutUnreadable(const Resources& r) {
+    return "The layout cannot be read (" + layout(r) + ": ";
+}
+
+const BadInput kLayoutAndFindSheetCases[] = {
+    {"LayoutCutShort", [](const Resources& r) { r.cut(layout(r), r.read(layout(r)).size() / 3); },
+     [](const Resources& r) { return Parts{"The layout cannot be read (" + layout(r) + ":"}; },
+     Proof::PlaysAndFinds},
+    {"LayoutNotXml", [](const Resources& r) { r.write(layout(r), "objects = { Cup = 1; };\n"); },
+     [](const Resources& r) { return Parts{"The layout cannot be read (" + layout(r) + ":1: "}; },
+     Proof::PlaysAndFinds},
+    {"LayoutIsAFifo", [](const Resources& r) { r.replaceWithFifo(layout(r)); },
+     [](const Resources& r) {
+         return Parts{layoutUnreadable(r) + "it is a FIFO, not a regular file"};
+     },
+     Proof::PlaysAndFinds},
+    {"LayoutIsAFolder", [](const Resources& r) { r.replaceWithFolder(layout(r)); },
+     [](const Resources& r) {
+         return Parts{layoutUnreadable(r) + "it is a folder, not a regular file"};
+     },
+     Proof::PlaysAndFinds},
+    {"FindSheetMissing", [](const Resources& r) { r.remove(findSheet(r)); },
+     [](const Resources&) {
+         return Parts{"has nothing to find", "; it is not played"};
+     },
+     Proof::LevelRefused},
+    {"FindSheetCutShort",
+     [](const Resources& r) { r.cut(findSheet(r), r.read(findSheet(r)).size() / 2); },
+     [](const Resources& r) {
+         return Parts{"Cannot read sprite sheet: " + findSheet(r) + ":", ": malformed XML ("};
+     },
+     Proof::LevelRefused},
+    {"FindSheetIsAFifo", [](const Resources& r) { r.replaceWithFifo(findSheet(r)); },
+     [](const Resources& r) {
+         return Parts{"Cannot read sprite sheet: " + findSheet(r) +
+                      ": it is a FIFO, not a regular file"};
+     },
+     Proof::LevelRefused},
+    {"FindSheetPictureMissing",
+     [](const Resources& r) {
+         r.edit(findSheet(r), "<key>textureFileName</key>\n\t\t<string>",
+                "<key>textureFileName</key>\n\t\t<string>gone-");
+     },
+     [](const Resources& r) {
+         return Parts{"Sprite sheet \"" + findSheet(r) + "\": its picture \"", "gone-",
+                      "\" cannot be loaded"};
+     },
+     Proof::LevelRefused},
+    {"CatalogueIsAFifo", [](const Resources& r) { r.replaceWithFifo(kCatalogue); },
+     [](const Resources&) {
+         return Parts{"Cannot read LevelListFile.plist: it is a FIFO, not a regular file"};
+     },
+     Proof::MenusRun},
+};
+
+INSTANTIATE_TEST_SUITE_P(LayoutsAndFindSheets, BadInputTest,
+                         ::testing::ValuesIn(kLayoutAndFindSheetCases),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // Names holding the five XML special characters, escaped in the catalogue, read back as they
 // were meant: the level's picture under such a name loads, and the level keeps its name.

@@ -40,6 +40,28 @@ refuses --autoplay --editor 0 0 -- "excludes --autoplay"
 refuses --headless -- "--headless needs --script FILE"
 refuses --renderer vulkan -- "--renderer: vulkan not in {software,opengl,opengles2}"
 refuses --monkey 1 --renderer opengl -- "--renderer excludes --monkey"
+# Numbers: what is not a number in the option's range is refused, never wrapped or let through.
+refuses --headless --script "$work/short.txt" --epoch nan -- "--epoch: nan: not a number from 0 to 4000000000"
+refuses --headless --script "$work/short.txt" --epoch inf -- "--epoch: inf: not a number from 0 to 4000000000"
+refuses --headless --script "$work/short.txt" --epoch -1 -- "--epoch: -1: not a number from 0 to 4000000000"
+refuses --monkey -1 -- "--monkey: -1: not a whole number from 0 to 18446744073709551615"
+refuses --monkey 1e23 -- "--monkey: 1e23: not a whole number from 0 to 18446744073709551615"
+refuses --monkey 18446744073709551616 -- \
+    "--monkey: 18446744073709551616: not a whole number from 0 to 18446744073709551615"
+refuses --monkey 1 --events 0 -- "--events: 0: not a whole number from 1 to 1000000000"
+refuses --monkey 1 --events 1e3 -- "--events: 1e3: not a whole number from 1 to 1000000000"
+# A script saved with a UTF-8 byte-order mark runs as the same script without one.
+printf '\xEF\xBB\xBFwait 0.1\nstate\n' >"$work/marked.txt"
+"$game" --headless --script "$work/marked.txt" --out "$work/marked" --data-dir "$work/marked-data" \
+    --resources "$source_dir/Resources" 2>"$work/stderr" || {
+    echo "a script that starts with a byte-order mark must run:" >&2
+    cat "$work/stderr" >&2
+    exit 1
+}
+grep -q '"kind":"state"' "$work/marked/events.jsonl" || {
+    echo "the marked script's state line must run" >&2
+    exit 1
+}
 # A GPU renderer without a display stops the run before the game starts, saying why.
 DISPLAY= SDL_VIDEODRIVER=x11 refuses --headless --renderer opengles2 --script "$work/short.txt" \
     --data-dir "$work/nodisplay" -- "Cannot draw with the opengles2 renderer: no display"

@@ -8,7 +8,10 @@
 # the exit button. The reports are printed, with the wall time of each run.
 #
 # GLIMMER_MONKEY_EVENTS and GLIMMER_MONKEY_SURFACE (WIDTHxHEIGHT of the
-# headless surface, 120x80 here) change the size of the runs.
+# headless surface, 120x80 here) change the size of the runs. A run still going
+# after GLIMMER_MONKEY_SECONDS (1800) is stopped with SIGTERM, as is every run
+# when this script gets SIGTERM or SIGINT: each then prints its report, which
+# says how many events it played, and the script fails.
 set -euo pipefail
 source_dir=$1 build_dir=$2
 game="$build_dir/glimmerfind"
@@ -20,23 +23,40 @@ events=${GLIMMER_MONKEY_EVENTS:-12500}
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 export GLIMMER_MONKEY_SURFACE=${GLIMMER_MONKEY_SURFACE:-120x80}
 
+limit=${GLIMMER_MONKEY_SECONDS:-1800}
+
+# waits for PID to end, also when a signal this shell traps cut the first wait short.
+wait_for() {
+    local status=0
+    wait "$1" || status=$?
+    while ((status > 128)) && kill -0 "$1" 2>/dev/null; do
+        status=0
+        wait "$1" || status=$?
+    done
+    return "$status"
+}
+
 pids=()
 for seed in "${seeds[@]}"; do
     (
         start=$(date +%s)
+        timeout --signal=TERM --kill-after=60 "$limit" "$game" --monkey "$seed" \
+            --events "$events" --data-dir "$work/data-$seed" --resources "$source_dir/Resources" \
+            >"$work/report-$seed.txt" 2>"$work/stderr-$seed.txt" &
+        run=$!
+        trap 'kill -TERM "$run" 2>/dev/null || true' TERM INT
         status=0
-        "$game" --monkey "$seed" --events "$events" --data-dir "$work/data-$seed" \
-            --resources "$source_dir/Resources" >"$work/report-$seed.txt" \
-            2>"$work/stderr-$seed.txt" || status=$?
+        wait_for "$run" || status=$?
         echo "wall time of seed $seed: $(($(date +%s) - start)) s" >>"$work/report-$seed.txt"
         exit "$status"
     ) &
     pids+=($!)
 done
+trap 'kill -TERM "${pids[@]}" 2>/dev/null || true' TERM INT
 
 failed=0
 for i in "${!seeds[@]}"; do
-    if ! wait "${pids[$i]}"; then
+    if ! wait_for "${pids[$i]}"; then
         echo "monkey seed ${seeds[$i]} failed:" >&2
         cat "$work/report-${seeds[$i]}.txt" >&2
         tail -n 60 "$work/stderr-${seeds[$i]}.txt" >&2

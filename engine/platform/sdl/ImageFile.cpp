@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <cstring>
+
+#include "engine/io/FileUtils.h"
 
 namespace engine {
 
@@ -21,7 +24,18 @@ bool ImageFile::savePng(const Image& image, const std::string& path, std::string
             *error = SDL_GetError();
         return false;
     }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    std::string problem;
+    std::FILE* file = FileUtils::openRegularStream(path, "w", &problem);
+    SDL_RWops* stream = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
+    if (!stream) {
+        if (file)
+            std::fclose(file);
+        if (error)
+            *error = file ? std::string(SDL_GetError()) : path + ": " + problem;
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    const bool ok = IMG_SavePNG_RW(surface, stream, 1) == 0;
     if (!ok && error)
         *error = IMG_GetError();
     SDL_FreeSurface(surface);
@@ -29,7 +43,16 @@ bool ImageFile::savePng(const Image& image, const std::string& path, std::string
 }
 
 std::optional<Image> ImageFile::load(const std::string& path, std::string* error) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    std::string problem;
+    const std::optional<std::string> bytes =
+        FileUtils::readFileAtPath(path, FileUtils::kMaxFileBytes, &problem);
+    if (!bytes) {
+        if (error)
+            *error = path + ": " + problem;
+        return std::nullopt;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
     if (!loaded) {
         if (error)
             *error = IMG_GetError();

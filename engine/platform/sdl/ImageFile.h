@@ -7,7 +7,8 @@
 
 namespace engine {
 
-// Reading and writing pictures on disk (PNG out; anything SDL_image reads in).
+// Reading and writing pictures on disk (PNG out; anything SDL_image reads in), as regular files
+// only: a FIFO or a device at the path is refused at once.
 class ImageFile final {
 public:
     static bool savePng(const Image& image, const std::string& path, std::string* error);

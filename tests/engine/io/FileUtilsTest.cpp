@@ -6,7 +6,15 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 
 #include "tests/engine/io/IoTestSupport.h"
 
@@ -244,6 +252,100 @@ TEST_F(FileUtilsTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
         << error;
     EXPECT_EQ(test::readWholeFile(old), "old contents");
     EXPECT_THAT(leftovers(root_ / "data"), ::testing::IsEmpty());
+}
+
+// Things in a file's place that are no regular files. Opening a FIFO or a device waits for a
+// peer or does what the device does, so each is refused at once, by readers and writers alike,
+// with its kind named, and left as it was.
+struct NotAFile {
+    const char* name;
+    // Makes the thing at path; an empty text, or why this machine cannot.
+    std::function<std::string(const std::string& path)> make;
+    const char* problem;
+};
+
+void PrintTo(const NotAFile& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string makeSocket(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || path.size() >= sizeof address.sun_path)
+        return "no socket can be made here";
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound ? "" : "no socket can be bound here";
+}
+
+const NotAFile kNotFiles[] = {
+    {"Fifo",
+     [](const std::string& path) { return ::mkfifo(path.c_str(), 0644) == 0 ? "" : "no FIFO"; },
+     "it is a FIFO, not a regular file"},
+    {"LinkToADevice",
+     [](const std::string& path) {
+         return ::symlink("/dev/zero", path.c_str()) == 0 ? "" : "no link";
+     },
+     "it is a character device, not a regular file"},
+    {"Socket", makeSocket, "it is a socket, not a regular file"},
+    {"Folder",
+     [](const std::string& path) { return fs::create_directory(path) ? "" : "no folder"; },
+     "it is a folder, not a regular file"},
+};
+
+class NotAFileTest : public FileUtilsTest, public ::testing::WithParamInterface<NotAFile> {};
+
+TEST_P(NotAFileTest, IsRefusedAtOnceByReadersAndWritersAndLeftAsItWas) {
+    const NotAFile& c = GetParam();
+    const std::string path = root_ / "Resources/thing.plist";
+    const std::string whyNot = c.make(path);
+    if (!whyNot.empty())
+        GTEST_SKIP() << whyNot;
+    struct stat before {};
+    ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+
+    std::string error;
+    EXPECT_FALSE(FileUtils::readFileAtPath(path, 1 << 20, &error));
+    EXPECT_EQ(error, c.problem) << "read";
+    for (const char* mode : {"r", "w", "a"}) {
+        error.clear();
+        EXPECT_EQ(FileUtils::openRegularStream(path, mode, &error), nullptr) << mode;
+        EXPECT_EQ(error, c.problem) << "opened with \"" << mode << "\"";
+    }
+    files().setSearchPaths({root_ / "Resources"});
+    EXPECT_EQ(files().readPlist("thing.plist").error, std::string("thing.plist: ") + c.problem)
+        << "a resource of this name";
+    EXPECT_FALSE(files().exists("thing.plist"));
+    error.clear();
+    EXPECT_FALSE(FileUtils::writeFileAtomically(path, std::string_view("new"), &error));
+    EXPECT_NE(error.find("cannot write " + path + ": "), std::string::npos) << error;
+
+    struct stat after {};
+    ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode) << "left as it was";
+    EXPECT_EQ(after.st_ino, before.st_ino) << "left as it was";
+    EXPECT_TRUE(leftovers(root_ / "Resources").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileTest, ::testing::ValuesIn(kNotFiles),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST_F(FileUtilsTest, OpenRegularMakesAndAppendsToRegularFiles) {
+    const std::string path = root_ / "Resources/log.txt";
+    for (const char* line : {"one\n", "two\n"}) {
+        std::string error;
+        std::FILE* file = FileUtils::openRegularStream(path, "a", &error);
+        ASSERT_NE(file, nullptr) << error;
+        std::fputs(line, file);
+        std::fclose(file);
+    }
+    EXPECT_EQ(test::readWholeFile(path), "one\ntwo\n");
+    std::FILE* file = FileUtils::openRegularStream(path, "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    EXPECT_EQ(test::readWholeFile(path), "") << "\"w\" empties the file";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "engine/io/FileWriter.h"
@@ -95,6 +97,28 @@ TEST_F(KeyValueStoreTest, TheNextWriteReplacesADamagedFile) {
     EXPECT_EQ(store().getInteger("k"), 2);
 }
 
+TEST_F(KeyValueStoreTest, TheFirstWriteKeepsADamagedFileAsideWhole) {
+    const std::string path = folder_.write("store.plist", "<plist><dict><key>H1</key>");
+    folder_.write("store.plist.unreadable", "an earlier damaged store");
+    store().setFilePath(path);
+    EXPECT_EQ(test::readWholeFile(path), "<plist><dict><key>H1</key>") << "reading changes nothing";
+    test::LogCapture log;
+    store().setInteger("k", 2);
+    EXPECT_TRUE(store().flush());
+    EXPECT_EQ(test::readWholeFile(path + ".unreadable-2"), "<plist><dict><key>H1</key>")
+        << "the damaged file is kept whole";
+    EXPECT_EQ(test::readWholeFile(path + ".unreadable"), "an earlier damaged store");
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines()[0],
+              "KeyValueStore: kept the damaged " + path + " as " + path + ".unreadable-2");
+    store().setInteger("k", 3);
+    store().flush();
+    EXPECT_FALSE(std::filesystem::exists(path + ".unreadable-3")) << "kept aside once";
+    store().reset();
+    store().setFilePath(path);
+    EXPECT_EQ(store().getInteger("k"), 3);
+}
+
 TEST_F(KeyValueStoreTest, AFailedWriteIsLoggedAndTheValueKeptInMemory) {
     const std::string blocker = folder_.write("plain_file", "x");
     const struct {
@@ -116,6 +140,40 @@ TEST_F(KeyValueStoreTest, AFailedWriteIsLoggedAndTheValueKeptInMemory) {
         EXPECT_NE(log.lines()[0].find(c.path), std::string::npos) << log.lines()[0];
         EXPECT_NE(log.lines()[0].find(c.problem), std::string::npos) << log.lines()[0];
     }
+}
+
+TEST_F(KeyValueStoreTest, AStoreThatIsNoRegularFileIsReportedAndNeverWrittenOver) {
+    const std::string fifo = folder_ / "fifo.plist";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string folder = folder_ / "folder.plist";
+    std::filesystem::create_directories(folder + "/inside");
+    const struct {
+        std::string path;
+        const char* problem;
+    } cases[] = {
+        {fifo, "(it is a FIFO, not a regular file)"},
+        {folder, "(it is a folder, not a regular file)"},
+    };
+    for (const auto& c : cases) {
+        const auto kindBefore = std::filesystem::symlink_status(c.path).type();
+        test::LogCapture log;
+        store().setFilePath(c.path);  // returns at once: a FIFO is never waited on
+        EXPECT_EQ(store().getInteger("k", -1), -1) << "the store starts empty";
+        ASSERT_EQ(log.lines().size(), 1u) << log.joined();
+        EXPECT_NE(log.lines()[0].find("KeyValueStore: cannot read " + c.path + " " + c.problem),
+                  std::string::npos)
+            << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find("leaves the file as it is"), std::string::npos)
+            << log.lines()[0];
+
+        store().setInteger("k", 4);
+        EXPECT_EQ(store().getInteger("k"), 4) << "the value lives in memory";
+        EXPECT_FALSE(store().flush()) << "a flush says the file was not written";
+        EXPECT_EQ(std::filesystem::symlink_status(c.path).type(), kindBefore)
+            << c.path << " is left as it was";
+        store().reset();
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "/inside"));
 }
 
 }  // namespace

@@ -442,7 +442,8 @@ TEST(PlistReaderTest, ReadFileNamesTheSourceInErrors) {
               path + ":3: expected <key> inside <dict>, found <true>");
     EXPECT_EQ(PlistReader::readFile(folder / "missing.plist", "missing.plist").error,
               "missing.plist: cannot open (No such file or directory)");
-    EXPECT_EQ(PlistReader::readFile(folder.path(), "folder").error, "folder: not a regular file");
+    EXPECT_EQ(PlistReader::readFile(folder.path(), "folder").error,
+              "folder: it is a folder, not a regular file");
 
     const std::string good = folder.write("good.plist", document("<integer>5</integer>"));
     EXPECT_EQ(PlistReader::readFile(good).value, Value(5));
