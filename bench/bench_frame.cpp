@@ -190,8 +190,8 @@ void enginePlayFrame(benchmark::State& state) {
 }
 
 void rawReplayPlayFrame(benchmark::State& state) {
-    static const std::shared_ptr<bench::Recording> playCycle = recordPlayCycle();
-    bench::RawReplay replay(*playCycle);
+    static const std::shared_ptr<bench::Recording> kPlayCycle = recordPlayCycle();
+    bench::RawReplay replay(*kPlayCycle);
     size_t frame = 0;
     for (auto _ : state) {
         bench::CountedIteration counted;

@@ -8,6 +8,7 @@
 #   tools/run_benchmarks.sh --only NAME      run one program (e.g. bench_plist)
 #   tools/run_benchmarks.sh --repetitions N  repetitions of each benchmark (default 9)
 #   tools/run_benchmarks.sh --no-instructions  skip the instruction counts (valgrind)
+#   tools/run_benchmarks.sh --instructions-only  only the instruction counts
 #
 # Medians over the repetitions, which run interleaved in random order, of
 # processor time (wall time for start-up, which spans processes), so that a
@@ -26,13 +27,15 @@ build_dir=""
 only=""
 repetitions=9
 instructions=1
+times=1
 while (($#)); do
   case "$1" in
     --build-dir) build_dir=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
     --repetitions) repetitions=$2; shift 2 ;;
     --no-instructions) instructions=0; shift ;;
-    *) sed -n '2,22p' "$0"; exit 2 ;;
+    --instructions-only) times=0; shift ;;
+    *) sed -n '2,23p' "$0"; exit 2 ;;
   esac
 done
 
@@ -67,6 +70,7 @@ log=$(mktemp)
 for name in "${targets[@]}"; do
   program=$build_dir/$name
   [[ -n "$only" && "$name" != "$only" ]] && continue
+  ((times)) || continue
   reps=$repetitions
   [[ "$name" == bench_memory ]] && reps=1  # one long run; memory is not noisy
   echo "running $name ..." >&2
@@ -86,7 +90,7 @@ count_instructions() {
   out=$(mktemp)
   if GLIMMER_COUNT_ITERATIONS=$iterations valgrind --tool=callgrind --instr-atstart=no \
       --collect-atstart=no --callgrind-out-file="$out" "$build_dir/$program" \
-      --benchmark_filter="^${benchmark}\$" --benchmark_repetitions=1 >/dev/null 2>&1; then
+      --benchmark_filter="^${benchmark}(/iterations:|\$)" --benchmark_repetitions=1 >/dev/null 2>&1; then
     awk -v n="$iterations" '/^(summary|totals):/ { print $2 / n; exit }' "$out"
   fi
   rm -f "$out"

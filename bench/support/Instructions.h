@@ -41,11 +41,11 @@ private:
     static void toggle() {
 #if defined(GLIMMER_CALLGRIND)
         // The set-up runs uninstrumented (--instr-atstart=no), several times as fast.
-        static const bool instrumented = [] {
+        static const bool kInstrumented = [] {
             CALLGRIND_START_INSTRUMENTATION;
             return true;
         }();
-        (void)instrumented;
+        (void)kInstrumented;
         CALLGRIND_TOGGLE_COLLECT;
 #endif
     }
