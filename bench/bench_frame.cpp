@@ -20,6 +20,7 @@
 
 #include "bench/support/BenchReport.h"
 #include "bench/support/GameSession.h"
+#include "bench/support/Instructions.h"
 #include "bench/support/Pictures.h"
 #include "bench/support/RawCanvas.h"
 #include "bench/support/RawReplay.h"
@@ -86,6 +87,7 @@ void engineFrame(benchmark::State& state) {
     stage->runWithScene(scene);
     harness.runFrame();
     for (auto _ : state) {
+        bench::CountedIteration counted;
         harness.runFrame();
     }
 }
@@ -93,15 +95,9 @@ void engineFrame(benchmark::State& state) {
 void rawSdlFrame(benchmark::State& state) {
     bench::RawCanvas canvas;
     SDL_Renderer* renderer = canvas.renderer();
-    auto upload = [&](const engine::Image& image) {
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-        SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
-        bench::RawCanvas::prepare(t);
-        return t;
-    };
-    SDL_Texture* background = upload(bench::makeImage(960, 640, false));
-    SDL_Texture* item = upload(bench::makeImage(128, 128, true));
+    // Textures of pixels, blended, as the engine makes them of images.
+    SDL_Texture* background = canvas.texture(bench::makeImage(960, 640, false));
+    SDL_Texture* item = canvas.texture(bench::makeImage(128, 128, true));
     std::vector<Placement> items = placements();
     std::vector<SDL_Vertex> vertices(kItems * 4);
     std::vector<int> indices;
@@ -115,6 +111,7 @@ void rawSdlFrame(benchmark::State& state) {
                               {{960, 0}, {255, 255, 255, 255}, {1, 0}}};
     const int bgIndices[6] = {0, 1, 2, 1, 3, 2};
     for (auto _ : state) {
+        bench::CountedIteration counted;
         for (int i = 0; i < kItems; ++i) {
             Placement& p = items[i];
             p.rotation += kTurnPerFrame;
@@ -182,34 +179,40 @@ std::shared_ptr<bench::Recording> recordPlayCycle() {
     return recording;
 }
 
-std::shared_ptr<bench::Recording> playCycle;
-
 void enginePlayFrame(benchmark::State& state) {
     bench::GameSession session;
     engine::ParticleSystem* sparkle = preparePlay(session);
     uint64_t frame = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        bench::CountedIteration counted;
         playStep(session, sparkle, frame++);
+    }
 }
 
 void rawReplayPlayFrame(benchmark::State& state) {
-    bench::RawReplay replay(*playCycle);
+    static const std::shared_ptr<bench::Recording> kPlayCycle = recordPlayCycle();
+    bench::RawReplay replay(*kPlayCycle);
     size_t frame = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        bench::CountedIteration counted;
         replay.play(frame++ % replay.frameCount());
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    playCycle = recordPlayCycle();
-    benchmark::RegisterBenchmark("engine_play_frame", enginePlayFrame)
+    bench::CountedIteration::countable(
+        benchmark::RegisterBenchmark("engine_play_frame", enginePlayFrame))
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("raw_sdl_replay_play_frame", rawReplayPlayFrame)
+    bench::CountedIteration::countable(
+        benchmark::RegisterBenchmark("raw_sdl_replay_play_frame", rawReplayPlayFrame))
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("engine_frame_200_sprites", engineFrame)
+    bench::CountedIteration::countable(
+        benchmark::RegisterBenchmark("engine_frame_200_sprites", engineFrame))
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("raw_sdl_frame_200_sprites", rawSdlFrame)
+    bench::CountedIteration::countable(
+        benchmark::RegisterBenchmark("raw_sdl_frame_200_sprites", rawSdlFrame))
         ->Unit(benchmark::kMillisecond);
     bench::BenchReport report;
     report.runAll(&argc, argv);

@@ -2,8 +2,9 @@
 // picture button: its activation (what the menu does when the tap ends there),
 // which builds the play scene, and then the first drawn frame of the
 // tile-fade into the play. Against the bare work underneath: the same
-// pictures decoded with SDL2_image and the same property lists read and
-// parsed with pugixml. Also the longest single frame until the fade is over.
+// pictures decoded with SDL2_image and made into textures of the format the
+// engine makes (on the same software renderer), and the same property lists
+// read and parsed with pugixml. Also the longest single frame until the fade is over.
 // All in processor time.
 
 #include <benchmark/benchmark.h>
@@ -16,12 +17,15 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
 
 #include "bench/support/BenchReport.h"
 #include "bench/support/GameSession.h"
+#include "bench/support/Instructions.h"
+#include "bench/support/RawCanvas.h"
 #include "bench/support/RecordingWindow.h"
 #include "engine/ui/MenuItem.h"
 #include "ModeSelection.h"
@@ -73,10 +77,14 @@ struct LoadTimes {
 LoadTimes chooseAndLoad(bench::GameSession& session, engine::MenuItem* button) {
     LoadTimes times;
     const auto start = Clock::now();
-    button->activate();
-    const auto built = Clock::now();
-    session.harness().runFrame();
-    const auto drawn = Clock::now();
+    Clock::time_point built, drawn;
+    {
+        bench::CountedIteration counted;
+        button->activate();
+        built = Clock::now();
+        session.harness().runFrame();
+        drawn = Clock::now();
+    }
     times.built = seconds(start, built);
     times.firstFrame = seconds(built, drawn);
     times.longestFrame = seconds(start, drawn);
@@ -134,11 +142,14 @@ Floor recordLoad() {
 }
 
 void bareDecodeAndParse(benchmark::State& state) {
+    bench::RawCanvas canvas;
+    std::vector<SDL_Texture*> textures;
     for (auto _ : state) {
+        auto counted = std::make_optional<bench::CountedIteration>();
         for (const auto& bytes : floorWork.pictures) {
             SDL_Surface* picture =
                 IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-            benchmark::DoNotOptimize(picture);
+            textures.push_back(picture ? canvas.texture(picture) : nullptr);
             SDL_FreeSurface(picture);
         }
         for (const std::string& path : floorWork.plists) {
@@ -147,6 +158,13 @@ void bareDecodeAndParse(benchmark::State& state) {
             pugi::xml_document document;
             benchmark::DoNotOptimize(document.load_buffer(text.data(), text.size()));
         }
+        counted.reset();
+        // The engine keeps its textures until the next play: freeing them is not part of a load.
+        state.PauseTiming();
+        for (SDL_Texture* texture : textures)
+            SDL_DestroyTexture(texture);
+        textures.clear();
+        state.ResumeTiming();
     }
 }
 
@@ -155,12 +173,14 @@ void bareDecodeAndParse(benchmark::State& state) {
 int main(int argc, char** argv) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     floorWork = recordLoad();
-    benchmark::RegisterBenchmark("engine_mode_choice_to_play_built", engineLevelLoad)
-        ->UseManualTime()
-        ->Iterations(3)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("bare_decode_and_parse", bareDecodeAndParse)
-        ->Unit(benchmark::kMillisecond);
+    bench::CountedIteration::countable(
+        benchmark::RegisterBenchmark("engine_mode_choice_to_play_built", engineLevelLoad)
+            ->UseManualTime()
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond));
+    bench::CountedIteration::countable(
+        benchmark::RegisterBenchmark("bare_decode_and_parse", bareDecodeAndParse)
+            ->Unit(benchmark::kMillisecond));
     bench::BenchReport report;
     report.runAll(&argc, argv);
     using bench::BenchReport;
@@ -169,7 +189,8 @@ int main(int argc, char** argv) {
     if (ours > 0 && floor > 0) {
         const std::string bare =
             BenchReport::time(floor) +
-            BenchReport::number(" decoding %.0f pictures", floorWork.pictures.size()) +
+            BenchReport::number(" decoding %.0f pictures into textures",
+                                floorWork.pictures.size()) +
             BenchReport::number(" + parsing %.0f plists", floorWork.plists.size());
         BenchReport::result(5, "level load: mode choice to play scene built",
                             BenchReport::time(ours), bare, ours / floor, "<= 1.15",

@@ -74,6 +74,11 @@ void playTextures(benchmark::State& state) {
         device.stopRecording();
         std::set<int> needed = recording->drawnTextures();
         texturesUnder(engine::Stage::instance()->runningScene(), needed);
+        // The two full-window targets kept for the next transition.
+        for (int number : device.liveTextures()) {
+            if (recording->sources[number].kind == bench::Recording::Source::Kind::Target)
+                needed.insert(number);
+        }
         neededBytes = 0;
         for (int number : needed) {
             const bench::Recording::Source& s = recording->sources[number];
@@ -168,7 +173,8 @@ int main(int argc, char** argv) {
     if (neededBytes > 0) {
         BenchReport::result(
             8, "texture bytes held during a play", BenchReport::number("%.1f MB", heldBytes / 1e6),
-            BenchReport::number("%.1f MB the play's pictures (w x h x 4)", neededBytes / 1e6),
+            BenchReport::number("%.1f MB the play's pictures + the 2 kept targets (w x h x 4)",
+                                neededBytes / 1e6),
             heldBytes / neededBytes, "<= 1.1", heldBytes / neededBytes <= 1.1);
     }
     if (residentAfterOne > 0) {

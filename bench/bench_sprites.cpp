@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/support/BenchReport.h"
+#include "bench/support/Instructions.h"
 #include "bench/support/Pictures.h"
 #include "bench/support/RawCanvas.h"
 #include "engine/base/Log.h"
@@ -97,8 +98,10 @@ void engineSprites(benchmark::State& state) {
         0, "bounce");
     stage->runWithScene(scene);
     harness.runFrame();
-    for (auto _ : state)
+    for (auto _ : state) {
+        bench::CountedIteration counted;
         harness.runFrame();
+    }
 }
 
 void rawRenderCopyEx(benchmark::State& state) {
@@ -107,6 +110,7 @@ void rawRenderCopyEx(benchmark::State& state) {
     SDL_Texture* texture = canvas.texture(bench::alphaSprite());
     Bouncers bouncers(static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        bench::CountedIteration counted;
         bouncers.step();
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
@@ -141,7 +145,7 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(name, name[0] == 'e' ? engineSprites : rawRenderCopyEx);
         for (int count : kCounts)
             b->Arg(count);
-        b->Unit(benchmark::kMillisecond);
+        bench::CountedIteration::countable(b->Unit(benchmark::kMillisecond));
     }
     bench::BenchReport report;
     report.runAll(&argc, argv);

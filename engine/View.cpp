@@ -5,6 +5,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderTargetPool.h"
 
 namespace engine {
 
@@ -18,7 +19,9 @@ std::unique_ptr<View> View::create(const std::string& title) {
     return std::make_unique<View>(std::move(window));
 }
 
-View::View(std::unique_ptr<Window> window) : window_(std::move(window)) {
+View::View(std::unique_ptr<Window> window)
+    : window_(std::move(window)),
+      renderTargets_(std::make_shared<RenderTargetPool>(window_->device())) {
     design_ = window_->pixelSize();
 }
 

@@ -9,6 +9,7 @@
 namespace engine {
 
 class RenderDevice;
+class RenderTargetPool;
 class Window;
 
 enum class ResolutionPolicy {
@@ -42,9 +43,12 @@ public:
 
     Window& window() { return *window_; }
     RenderDevice& device();
+    // The render targets kept for transitions on this view's device; it goes with the view.
+    const std::shared_ptr<RenderTargetPool>& renderTargets() { return renderTargets_; }
 
 private:
     std::unique_ptr<Window> window_;
+    std::shared_ptr<RenderTargetPool> renderTargets_;
     Size design_;
     ResolutionPolicy policy_ = ResolutionPolicy::ShowAll;
 };

@@ -2,7 +2,8 @@
 
 // What a plain SDL program draws on in the benchmarks: SDL's software
 // renderer on a 960 x 640 ARGB surface, the same kind of target the headless
-// harness draws into, with textures made the way such a program makes them.
+// harness draws into, with textures made as the engine makes them: in the
+// renderer's own 32-bit format with alpha, blended and filtered.
 
 #include <SDL.h>
 
@@ -16,6 +17,16 @@ public:
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+            for (uint32_t i = 0; i < info.num_texture_formats && !format_; ++i) {
+                const uint32_t f = info.texture_formats[i];
+                if (!SDL_ISPIXELFORMAT_FOURCC(f) && SDL_ISPIXELFORMAT_ALPHA(f) &&
+                    SDL_BYTESPERPIXEL(f) == 4) {
+                    format_ = f;
+                }
+            }
+        }
     }
     ~RawCanvas() {
         SDL_DestroyRenderer(renderer_);  // destroys its textures too
@@ -25,15 +36,36 @@ public:
     RawCanvas& operator=(const RawCanvas&) = delete;
 
     SDL_Renderer* renderer() const { return renderer_; }
+    // The renderer's own 32-bit format with alpha, which it draws from fastest.
+    uint32_t format() const { return format_; }
 
-    // A blended, filtered texture of RGBA pixels, as SDL_CreateTextureFromSurface makes it
-    // from a surface such as SDL_image gives for a PNG.
+    // A texture of RGBA pixels in the renderer's own format.
     SDL_Texture* texture(const engine::Image& image) const {
         SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(
             const_cast<uint8_t*>(image.pixels.data()), image.width, image.height, 32,
             image.width * 4, SDL_PIXELFORMAT_RGBA32);
-        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, pixels);
+        SDL_Texture* t = texture(pixels);
         SDL_FreeSurface(pixels);
+        return t;
+    }
+    // A texture of a picture (as SDL_image gives it) in the renderer's own format, converted
+    // straight into it; null on failure.
+    SDL_Texture* texture(SDL_Surface* picture) const {
+        SDL_Surface* source = picture;
+        if (SDL_ISPIXELFORMAT_INDEXED(picture->format->format) || SDL_HasColorKey(picture))
+            source = SDL_ConvertSurfaceFormat(picture, format_, 0);
+        SDL_Texture* t = source ? SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING,
+                                                    source->w, source->h)
+                                : nullptr;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+            SDL_ConvertPixels(source->w, source->h, source->format->format, source->pixels,
+                              source->pitch, format_, pixels, pitch);
+            SDL_UnlockTexture(t);
+        }
+        if (source != picture)
+            SDL_FreeSurface(source);
         prepare(t);
         return t;
     }
@@ -48,6 +80,7 @@ public:
 private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    uint32_t format_ = SDL_PIXELFORMAT_ARGB8888;
 };
 
 }  // namespace bench

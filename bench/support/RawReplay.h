@@ -1,13 +1,15 @@
 #pragma once
 
 // The floor of a recorded draw list: a plain SDL program that draws on a
-// RawCanvas, makes its textures from the same pictures
-// (SDL_image for files, SDL_UpdateTexture for pixels) and issues the recorded
-// calls straight to SDL, with no engine in between.
+// RawCanvas, makes its textures from the same pictures in the same format as
+// the engine (SDL_image for files, SDL_UpdateTexture for pixels), copies the
+// opaque pictures the engine copies, and issues the recorded calls straight to
+// SDL, with no engine in between.
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -31,9 +33,29 @@ public:
                     needed[c.texture] = true;
             }
         }
+        std::vector<bool> opaque(recording.sources.size(), false);
         for (size_t i = 0; i < needed.size(); ++i) {
-            if (needed[i])
-                textures_[i] = make(recording.sources[i]);
+            if (needed[i]) {
+                bool isOpaque = false;
+                textures_[i] = make(recording.sources[i], &isOpaque);
+                opaque[i] = isOpaque;
+            }
+        }
+        // The blend of each draw, chosen once as a program that knows its pictures would: an
+        // opaque picture drawn at full opacity is copied, as the engine copies it.
+        for (const Recording::Frame& f : recording.frames) {
+            std::vector<SDL_BlendMode>& modes = drawBlends_.emplace_back();
+            for (const Recording::Command& c : f.commands) {
+                SDL_BlendMode mode = toSdl(c.blend);
+                const auto* first = &f.vertices[c.firstVertex];
+                if (c.kind == Recording::Command::Kind::Draw && c.texture >= 0 &&
+                    opaque[c.texture] && c.blend == engine::BlendMode::Normal &&
+                    std::all_of(first, first + c.vertexCount,
+                                [](const engine::Vertex& v) { return v.a == 255; })) {
+                    mode = SDL_BLENDMODE_NONE;
+                }
+                modes.push_back(mode);
+            }
         }
     }
     RawReplay(const RawReplay&) = delete;
@@ -44,7 +66,8 @@ public:
     // Issues the calls of recorded frame `index`.
     void play(size_t index) {
         const Recording::Frame& f = recording_.frames[index];
-        for (const Recording::Command& c : f.commands) {
+        for (size_t i = 0; i < f.commands.size(); ++i) {
+            const Recording::Command& c = f.commands[i];
             switch (c.kind) {
                 case Recording::Command::Kind::Clear:
                     SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
@@ -57,7 +80,7 @@ public:
                     clip(c);
                     break;
                 case Recording::Command::Kind::Draw:
-                    draw(f, c);
+                    draw(f, c, drawBlends_[index][i]);
                     break;
                 case Recording::Command::Kind::Present:
                     SDL_RenderPresent(renderer_);
@@ -66,15 +89,23 @@ public:
         }
     }
 
-    // The picture of a texture as SDL_image gives it, with the engine's filtering.
-    SDL_Texture* make(const Recording::Source& source) {
+    // The texture of a source as the engine makes it: pictures decoded by SDL_image, every
+    // texture in the renderer's own format; `opaque` set for a picture without alpha.
+    SDL_Texture* make(const Recording::Source& source, bool* opaque) {
         SDL_Texture* texture = nullptr;
+        *opaque = false;
         switch (source.kind) {
             case Recording::Source::Kind::Pixels:
-                texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                            SDL_TEXTUREACCESS_STATIC, source.width, source.height);
-                if (!source.bytes.empty()) {
-                    SDL_UpdateTexture(texture, nullptr, source.bytes.data(), source.width * 4);
+                texture = SDL_CreateTexture(renderer_, canvas_.format(), SDL_TEXTUREACCESS_STATIC,
+                                            source.width, source.height);
+                if (texture && !source.bytes.empty()) {
+                    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(
+                        const_cast<uint8_t*>(source.bytes.data()), source.width, source.height, 32,
+                        source.width * 4, SDL_PIXELFORMAT_RGBA32);
+                    SDL_Surface* own = SDL_ConvertSurfaceFormat(pixels, canvas_.format(), 0);
+                    SDL_UpdateTexture(texture, nullptr, own->pixels, own->pitch);
+                    SDL_FreeSurface(own);
+                    SDL_FreeSurface(pixels);
                 }
                 break;
             case Recording::Source::Kind::Encoded: {
@@ -82,14 +113,17 @@ public:
                     SDL_RWFromConstMem(source.bytes.data(), static_cast<int>(source.bytes.size()));
                 SDL_Surface* picture = IMG_Load_RW(stream, 1);
                 if (picture) {
-                    texture = SDL_CreateTextureFromSurface(renderer_, picture);
+                    *opaque = picture->format->Amask == 0 &&
+                              !SDL_ISPIXELFORMAT_INDEXED(picture->format->format) &&
+                              !SDL_HasColorKey(picture);
+                    texture = canvas_.texture(picture);
                     SDL_FreeSurface(picture);
                 }
                 break;
             }
             case Recording::Source::Kind::Target:
-                texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                            SDL_TEXTUREACCESS_TARGET, source.width, source.height);
+                texture = SDL_CreateTexture(renderer_, canvas_.format(), SDL_TEXTUREACCESS_TARGET,
+                                            source.width, source.height);
                 break;
         }
         RawCanvas::prepare(texture);
@@ -122,9 +156,8 @@ private:
         SDL_RenderSetClipRect(renderer_, &rect);
     }
 
-    void draw(const Recording::Frame& f, const Recording::Command& c) {
+    void draw(const Recording::Frame& f, const Recording::Command& c, SDL_BlendMode blend) {
         SDL_Texture* texture = c.texture >= 0 ? textures_[c.texture] : nullptr;
-        const SDL_BlendMode blend = toSdl(c.blend);
         if (texture && blends_[c.texture] != blend) {
             SDL_SetTextureBlendMode(texture, blend);
             blends_[c.texture] = blend;
@@ -142,6 +175,7 @@ private:
     SDL_Renderer* renderer_;
     std::vector<SDL_Texture*> textures_;
     std::vector<SDL_BlendMode> blends_;
+    std::vector<std::vector<SDL_BlendMode>> drawBlends_;  // by frame, by command
 };
 
 }  // namespace bench

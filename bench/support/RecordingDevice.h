@@ -181,6 +181,9 @@ public:
     }
 
     engine::Image readPixels() override { return inner_ ? inner_->readPixels() : engine::Image{}; }
+    engine::DrawCounts lastFrameCounts() const override {
+        return inner_ ? inner_->lastFrameCounts() : engine::DrawCounts{};
+    }
 
 private:
     // A texture of the inner device with its number; keeps the books when it goes.

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/RenderTargetPool.h"
 #include "engine/Stage.h"
 #include "engine/View.h"
 
@@ -25,7 +26,18 @@ RenderTarget* currentTarget = nullptr;
 }  // namespace
 
 Transition::Transition() = default;
-Transition::~Transition() = default;
+Transition::~Transition() {
+    returnTargets();
+}
+
+void Transition::returnTargets() {
+    if (const std::shared_ptr<RenderTargetPool> pool = targetPool_.lock()) {
+        pool->giveBack(std::move(outgoingTarget_));
+        pool->giveBack(std::move(incomingTarget_));
+    }
+    outgoingTarget_.reset();
+    incomingTarget_.reset();
+}
 
 bool Transition::initWithDuration(float duration, Scene* incoming) {
     if (!Scene::init()) {
@@ -99,6 +111,7 @@ void Transition::finish() {
 
 void Transition::onExit() {
     Scene::onExit();
+    returnTargets();  // off the stage it draws no more
     if (handedOver_) {
         incoming_->onEnterTransitionDidFinish();
         return;
@@ -137,9 +150,11 @@ bool Transition::prepareTargets(Size pixelSize) {
         outgoingTarget_->height() == height) {
         return true;
     }
-    RenderDevice& device = Stage::instance()->view()->device();
-    outgoingTarget_ = device.createRenderTarget(width, height);
-    incomingTarget_ = device.createRenderTarget(width, height);
+    returnTargets();
+    const std::shared_ptr<RenderTargetPool>& pool = Stage::instance()->view()->renderTargets();
+    targetPool_ = pool;
+    outgoingTarget_ = pool->borrow(width, height);
+    incomingTarget_ = pool->borrow(width, height);
     if (!outgoingTarget_ || !incomingTarget_) {
         Log::writef(
             "%s transition: cannot make render targets of %d x %d pixels; "

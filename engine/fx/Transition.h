@@ -9,6 +9,7 @@
 namespace engine {
 
 class RenderTarget;
+class RenderTargetPool;
 
 // The scene that stands on the stage while the running scene hands over to
 // an incoming one. Made with the scene it leads to, it takes the scene that
@@ -16,6 +17,7 @@ class RenderTarget;
 // - the incoming scene enters the stage at once;
 // - both scenes are drawn into render targets every frame and composed by
 //   the effect of the subclass; no touch reaches either (the stage drops them);
+//   the targets are borrowed from the view's pool and given back when it goes;
 // - after `duration` seconds the outgoing scene leaves the stage and is
 //   released, and the transition has the stage replace it with the incoming
 //   scene, which is then already on the stage.
@@ -60,6 +62,8 @@ protected:
 private:
     void finish();
     bool prepareTargets(Size pixelSize);
+    // Gives the targets back to the pool they came from (or lets them go with it).
+    void returnTargets();
     void drawInto(RenderTarget* target, Scene* scene, RenderQueue& queue, const Affine& transform);
     void drawOutgoingAsItIs(RenderQueue& queue, const Affine& transform);
 
@@ -67,6 +71,7 @@ private:
     RefPtr<Scene> outgoing_;
     std::unique_ptr<RenderTarget> outgoingTarget_;
     std::unique_ptr<RenderTarget> incomingTarget_;
+    std::weak_ptr<RenderTargetPool> targetPool_;
     float duration_ = 0;
     float elapsed_ = 0;
     bool finished_ = false;

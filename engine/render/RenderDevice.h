@@ -7,6 +7,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/render/DrawCounts.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -66,6 +67,9 @@ public:
     virtual void present() = 0;
     // Reads back what the current target holds.
     virtual Image readPixels() = 0;
+    // What the last presented frame asked of the device; zeros for a device that does not
+    // count.
+    virtual DrawCounts lastFrameCounts() const { return {}; }
 };
 
 }  // namespace engine

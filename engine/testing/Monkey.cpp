@@ -11,12 +11,14 @@
 
 #include "engine/input/KeyPress.h"
 #include "engine/io/FileWriter.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/scene/Scene.h"
 #include "engine/Stage.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/TableViewCell.h"
+#include "engine/View.h"
 
 namespace engine {
 
@@ -483,6 +485,8 @@ void Monkey::observe() {
     if (screen.empty())
         screen = "(no scene)";
     ++report_.screenFrames[screen];
+    if (View* view = Stage::instance()->view())
+        report_.screenDrawCounts[screen].keepLargest(view->device().lastFrameCounts());
     if (screen != screen_) {
         ++report_.screenVisits[screen];
         screen_ = std::move(screen);
@@ -554,6 +558,14 @@ std::string Monkey::Report::text() const {
         const auto visits = screenVisits.find(screen);
         out << "  " << screen << ": " << (visits == screenVisits.end() ? 0 : visits->second) << ", "
             << shown << "\n";
+    }
+    out << "the most one frame of a screen asked of the device (draw calls, texture binds, "
+           "shader switches, texture uploads, textures made, render targets made):\n";
+    for (const auto& [screen, most] : screenDrawCounts) {
+        std::snprintf(line, sizeof line, "  %s: %u, %u, %u, %u, %u, %u\n", screen.c_str(),
+                      most.drawCalls, most.textureBinds, most.shaderSwitches, most.textureUploads,
+                      most.texturesMade, most.targetsMade);
+        out << line;
     }
     std::snprintf(line, sizeof line,
                   "slowest frame: %.1f ms (event %ld, %s); most processor time in a frame: "

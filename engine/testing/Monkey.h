@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/render/DrawCounts.h"
 #include "engine/testing/Harness.h"
 
 namespace engine {
@@ -91,6 +92,8 @@ public:
         // Frames shown and times entered, per screen.
         std::map<std::string, uint64_t> screenFrames;
         std::map<std::string, long> screenVisits;
+        // The most any one frame of a screen asked of the device, count by count.
+        std::map<std::string, DrawCounts> screenDrawCounts;
         double slowestFrameMs = 0;
         // Frames that took longer than 1/60 s, 50 ms and 100 ms of wall time.
         uint64_t framesOver17Ms = 0;

@@ -47,11 +47,8 @@ bool PngDecoder::readHeader() {
     if (setjmp(png_jmpbuf(r.png)))
         return false;
     png_set_read_fn(r.png, &r, Reader::read);
-#if defined(PNG_IGNORE_ADLER32)
-    // Each chunk's CRC already guards the compressed data; zlib's second checksum over the
-    // inflated bytes would only cost time.
-    png_set_option(r.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-#endif
+    // zlib's checksum over the inflated bytes is checked, as SDL_image checks it: a picture
+    // one renderer refuses is refused by all.
     png_read_info(r.png, r.info);
     const int depth = png_get_bit_depth(r.png, r.info);
     const int type = png_get_color_type(r.png, r.info);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <thread>
 
 #include "engine/Application.h"
 #include "engine/base/Log.h"
@@ -153,24 +154,34 @@ int SdlPlatform::run(Application& app, const std::function<bool()>& afterLaunch)
         stage->shutdown();
         return 2;
     }
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
+    using Clock = std::chrono::steady_clock;
+    const bool vsync = window_ && window_->sdlDevice().presentsOnVsync();
+    Clock::time_point last = Clock::now();
+    // When the next frame is due. With vsync the present waits for the screen and the frame is
+    // never early; without it (or where a driver offers vsync but does not wait) the loop
+    // sleeps until the due time, to the microsecond, keeping to the interval without drift.
+    Clock::time_point due = last;
     while (!quit_ && !stage->hasEnded()) {
         handleEvents(app);
-        const Uint64 now = SDL_GetPerformanceCounter();
+        const Clock::time_point now = Clock::now();
         // A stall (a breakpoint, a suspended process) must not jump the game ahead.
-        const double dt = std::min(0.25, static_cast<double>(now - last) / frequency);
+        const double dt = std::min(0.25, std::chrono::duration<double>(now - last).count());
         last = now;
         if (!stage->isAnimating()) {
             SDL_WaitEventTimeout(nullptr, 100);
-            last = SDL_GetPerformanceCounter();
+            last = due = Clock::now();
             continue;
         }
         stage->runFrame(static_cast<float>(dt));
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-        const double wait = stage->animationInterval() - spent;
-        if (wait > 0.001)
-            SDL_Delay(static_cast<Uint32>(wait * 1000));
+        const auto interval = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(stage->animationInterval()));
+        due += interval;
+        const Clock::time_point done = Clock::now();
+        if (due < done - interval) {
+            due = done;  // fell behind by more than a frame: start afresh, do not catch up
+        } else if (due > done && (!vsync || due - done > interval / 2)) {
+            std::this_thread::sleep_until(due);
+        }
     }
     stage->shutdown();
     Platform::setCurrent(nullptr);

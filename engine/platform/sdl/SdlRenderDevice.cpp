@@ -45,6 +45,7 @@ public:
     int height() const override { return height_; }
     SDL_Texture* get() const { return texture_; }
     bool isOpaque() const { return opaque_; }
+    uint32_t format() const { return format_; }
     // Sets the blend mode unless it is set already (the call is not free).
     void setBlendMode(SDL_BlendMode blend) const {
         if (blend == blend_)
@@ -54,6 +55,7 @@ public:
     }
     // The renderer has gone, and its textures with it.
     void forget() { texture_ = nullptr; }
+
     // Made again from the source on the device's new renderer; false when it cannot be.
     bool remake() {
         take(remake_());
@@ -70,7 +72,7 @@ private:
         texture_ = texture;
         if (!texture_)
             return;
-        SDL_QueryTexture(texture_, nullptr, nullptr, &width_, &height_);
+        SDL_QueryTexture(texture_, &format_, nullptr, &width_, &height_);
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
         blend_ = SDL_BLENDMODE_BLEND;
@@ -80,6 +82,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     bool opaque_;
     std::function<SDL_Texture*()> remake_;
+    uint32_t format_ = 0;
     int width_ = 0;
     int height_ = 0;
     mutable SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
@@ -163,9 +166,11 @@ SDL_BlendMode toSdl(BlendMode blend) {
 
 SDL_Renderer* SdlRenderDevice::createRenderer(SDL_Window* window, const std::string& driver,
                                               std::string* error) {
+    // Presents wait for the screen where the renderer offers it (SDL falls back to not waiting).
     SDL_Renderer* renderer = nullptr;
     if (driver.empty()) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer)
             renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     } else {
@@ -180,7 +185,7 @@ SDL_Renderer* SdlRenderDevice::createRenderer(SDL_Window* window, const std::str
                 *error = "SDL has no " + driver + " renderer here";
             return nullptr;
         }
-        renderer = SDL_CreateRenderer(window, index, 0);
+        renderer = SDL_CreateRenderer(window, index, SDL_RENDERER_PRESENTVSYNC);
     }
     if (!renderer && error)
         *error = SDL_GetError();
@@ -210,6 +215,12 @@ int SdlRenderDevice::watchResets(void* device, SDL_Event* event) {
     return 0;
 }
 
+bool SdlRenderDevice::presentsOnVsync() const {
+    SDL_RendererInfo info;
+    return presents_ && renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
+
 std::string SdlRenderDevice::rendererName() const {
     SDL_RendererInfo info;
     return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "";
@@ -236,6 +247,8 @@ void SdlRenderDevice::restoreLostDevice() {
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    boundTexture_ = nullptr;
+    program_ = kNoProgram;
     size_t failed = 0;
     for (SdlTexture* texture : live_)
         failed += !texture->remake();
@@ -327,6 +340,8 @@ SDL_Texture* SdlRenderDevice::pixelTexture(const Image& image) {
 std::unique_ptr<DeviceTexture> SdlRenderDevice::createTexture(const Image& image) {
     if (image.empty())
         return nullptr;
+    ++counting_.texturesMade;
+    ++counting_.textureUploads;
     return wrap(pixelTexture(image), false, [this, image] { return pixelTexture(image); });
 }
 
@@ -359,6 +374,8 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::decodeTexture(std::span<const ui
             *error = "the picture is cut short (its end mark is missing)";
         return nullptr;
     }
+    ++counting_.texturesMade;
+    ++counting_.textureUploads;
     // The common PNG pictures go straight into their texture; anything else, and any picture
     // that fails there, is decoded by SDL_image (which also words the errors).
     if (header->format == PictureHeader::Format::Png) {
@@ -446,6 +463,7 @@ SDL_Texture* SdlRenderDevice::targetTexture(int width, int height) {
 }
 
 std::unique_ptr<RenderTarget> SdlRenderDevice::createRenderTarget(int width, int height) {
+    ++counting_.targetsMade;
     return wrap(targetTexture(width, height), false,
                 [this, width, height] { return targetTexture(width, height); });
 }
@@ -488,8 +506,10 @@ void SdlRenderDevice::drawTriangles(const DeviceTexture* texture, BlendMode blen
         sdl->setBlendMode(mode);
         if (drewStretched(sdlTexture, mode, vertices, indices))
             return;
+        countDraw(sdlTexture, sdl->format());
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend));
+        countDraw(nullptr, 0);
     }
     SDL_RenderGeometry(renderer_, sdlTexture, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
                        static_cast<int>(vertices.size()), indices.data(),
@@ -567,6 +587,7 @@ bool SdlRenderDevice::drewStretched(SDL_Texture* texture, SDL_BlendMode blend,
         SDL_UnlockTexture(rows);
         const SDL_Rect from{0, 0, window.w, count};
         const SDL_Rect to{copy->origin.x + window.x, copy->origin.y + row, window.w, count};
+        countDraw(rows, ownFormat_);  // software only: the band's rows are no upload to a GPU
         if (SDL_RenderCopy(renderer_, rows, &from, &to) != 0)
             break;
     }
@@ -575,9 +596,22 @@ bool SdlRenderDevice::drewStretched(SDL_Texture* texture, SDL_BlendMode blend,
     return row > window.y;
 }
 
+void SdlRenderDevice::countDraw(const SDL_Texture* texture, uint32_t format) {
+    ++counting_.drawCalls;
+    if (texture && texture != boundTexture_)
+        ++counting_.textureBinds;
+    boundTexture_ = texture ? texture : boundTexture_;
+    const uint32_t program = texture ? format : 0;
+    if (program != program_)
+        ++counting_.shaderSwitches;
+    program_ = program;
+}
+
 void SdlRenderDevice::present() {
     if (presents_)
         SDL_RenderPresent(renderer_);
+    lastFrame_ = counting_;
+    counting_ = {};
 }
 
 Image SdlRenderDevice::readPixels() {

@@ -54,10 +54,13 @@ public:
                        std::span<const Vertex> vertices, std::span<const int> indices) override;
     void present() override;
     Image readPixels() override;
+    DrawCounts lastFrameCounts() const override { return lastFrame_; }
 
     SDL_Renderer* renderer() const { return renderer_; }
     // The renderer's name as SDL gives it: software, opengl, opengles2...
     std::string rendererName() const;
+    // Whether a present waits for the screen's refresh (vsync).
+    bool presentsOnVsync() const;
 
 private:
     friend class SdlTexture;
@@ -99,6 +102,8 @@ private:
     // says so; false, having drawn nothing, for any other quad, picture or renderer.
     bool drewStretched(SDL_Texture* texture, SDL_BlendMode blend, std::span<const Vertex> vertices,
                        std::span<const int> indices);
+    // Counts one draw call with `texture` (null: untextured) of pixel `format`.
+    void countDraw(const SDL_Texture* texture, uint32_t format);
     // The band of rows drewStretched() stretches into before SDL copies it to the target, at
     // least `width` pixels wide; null when it cannot be made.
     SDL_Texture* band(int width);
@@ -114,6 +119,11 @@ private:
     SDL_Texture* band_ = nullptr;
     int bandWidth_ = 0;
     int bandRows_ = 0;
+    static constexpr uint32_t kNoProgram = ~0u;
+    DrawCounts counting_;
+    DrawCounts lastFrame_;
+    const SDL_Texture* boundTexture_ = nullptr;
+    uint32_t program_ = kNoProgram;
 };
 
 }  // namespace engine

@@ -337,6 +337,25 @@ TEST_F(TransitionTest, ATransitionStartedDuringAnotherTakesOverFromIt) {
     EXPECT_EQ(count(journal, "c exit"), 0u);
 }
 
+TEST_F(TransitionTest, TheNextTransitionDrawsIntoTheTargetsOfTheLastOne) {
+    // The render targets the frames of `seconds` made.
+    const auto targetsMadeOver = [&](double seconds) {
+        uint32_t made = 0;
+        for (double t = 0; t < seconds; t += Harness::kFrameSeconds) {
+            harness->runFrame();
+            made += Stage::instance()->view()->device().lastFrameCounts().targetsMade;
+        }
+        return made;
+    };
+    runScene(probeScene("a"));
+    Stage::instance()->replaceScene(CrossFadeTransition::create(0.5f, probeScene("b")));
+    EXPECT_EQ(targetsMadeOver(0.7), 2u) << "the first transition makes its two targets";
+    Stage::instance()->replaceScene(CrossFadeTransition::create(0.5f, probeScene("c")));
+    EXPECT_EQ(targetsMadeOver(0.7), 0u) << "the second draws into the same two";
+    Stage::instance()->replaceScene(FadeTransition::create(0.5f, probeScene("d")));
+    EXPECT_EQ(targetsMadeOver(0.7), 0u) << "whatever its effect";
+}
+
 TEST_F(TransitionTest, TheFirstSceneMayArriveThroughATransition) {
     Scene* incoming = probeScene("in");
     Stage::instance()->runWithScene(FadeTransition::create(0.5f, incoming));

@@ -105,5 +105,56 @@ TEST_F(PngDecoderTest, DamagedDataFailsWithoutCrashing) {
     }
 }
 
+// The CRC-32 of PNG chunks (ISO 3309), bit by bit.
+uint32_t chunkCrc(const uint8_t* data, size_t size) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A small RGBA picture whose compressed data ends in a wrong Adler-32 while every chunk's CRC
+// is right: only the zlib check can tell it is damaged.
+std::vector<uint8_t> pictureWithWrongAdler() {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(surface, nullptr, 0x80402010u);
+    const std::string path = ::testing::TempDir() + "/wrong-adler.png";
+    EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>{});
+    const auto big = [&](size_t at) {
+        return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 |
+               uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    };
+    size_t lastData = 0;
+    for (size_t at = 8; at + 12 <= bytes.size(); at += 12 + big(at)) {
+        if (std::memcmp(&bytes[at + 4], "IDAT", 4) == 0)
+            lastData = at;
+    }
+    EXPECT_NE(lastData, 0u) << "the saved picture has no data chunk";
+    const uint32_t length = big(lastData);
+    bytes[lastData + 8 + length - 1] ^= 0x01;  // the Adler-32 ends the data
+    const uint32_t crc = chunkCrc(&bytes[lastData + 4], length + 4);
+    for (int i = 0; i < 4; ++i)
+        bytes[lastData + 8 + length + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    return bytes;
+}
+
+TEST_F(PngDecoderTest, RefusesAWrongZlibChecksumAsSdlImageDoes) {
+    const std::vector<uint8_t> bytes = pictureWithWrongAdler();
+    SDL_Surface* loaded =
+        IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    EXPECT_EQ(loaded, nullptr) << "SDL_image took a picture with a wrong Adler-32";
+    SDL_FreeSurface(loaded);
+    PngDecoder png(bytes);
+    ASSERT_TRUE(png.readHeader());
+    EXPECT_FALSE(decode(png).ok) << "the decoder showed a picture SDL_image refuses";
+}
+
 }  // namespace
 }  // namespace engine
