@@ -803,6 +803,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    {{"maxParticles", "<integer>2000</integer>"},
                                     {"startParticleSize", "<real>500</real>"}},
                                    "maxParticles 2000 of up to 514 units would cover"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 }  // namespace
