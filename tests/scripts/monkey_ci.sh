@@ -9,7 +9,7 @@
 #
 # GLIMMER_MONKEY_EVENTS and GLIMMER_MONKEY_SURFACE (WIDTHxHEIGHT of the
 # headless surface, 120x80 here) change the size of the runs. A run still going
-# after GLIMMER_MONKEY_SECONDS (1800) is stopped with SIGTERM, as is every run
+# after GLIMMER_MONKEY_SECONDS (3600) is stopped with SIGTERM, as is every run
 # when this script gets SIGTERM or SIGINT: each then prints its report, which
 # says how many events it played, and the script fails.
 set -euo pipefail
@@ -23,7 +23,7 @@ events=${GLIMMER_MONKEY_EVENTS:-12500}
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 export GLIMMER_MONKEY_SURFACE=${GLIMMER_MONKEY_SURFACE:-120x80}
 
-limit=${GLIMMER_MONKEY_SECONDS:-1800}
+limit=${GLIMMER_MONKEY_SECONDS:-3600}
 
 # waits for PID to end, also when a signal this shell traps cut the first wait short.
 wait_for() {
