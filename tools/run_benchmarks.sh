@@ -13,7 +13,8 @@
 # Medians over the repetitions, which run interleaved in random order, of
 # processor time (wall time for start-up, which spans processes), so that a
 # busy machine hurts both sides of a comparison alike. The start-up benchmark
-# needs a display; without one it starts Xvfb for the run.
+# needs a display; without one it starts Xvfb for the run. The frame-pacing row
+# (bench_jitter) plays 30 s a side under xvfb-run with the opengles2 renderer.
 #
 # Beside the times, the CPU-side rows are counted in instructions with
 # valgrind's callgrind, which gives the same figure run after run on a busy
@@ -73,8 +74,15 @@ for name in "${targets[@]}"; do
   ((times)) || continue
   reps=$repetitions
   [[ "$name" == bench_memory ]] && reps=1  # one long run; memory is not noisy
+  run=("$program")
+  if [[ "$name" == bench_jitter ]]; then
+    # One 30 s play a side, in a window of its own Xvfb, on the players' renderer.
+    reps=1
+    run=("$program" --renderer opengles2)
+    command -v xvfb-run >/dev/null && run=(xvfb-run -a -s "-screen 0 1280x800x24" "${run[@]}")
+  fi
   echo "running $name ..." >&2
-  if ! "$program" --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
+  if ! "${run[@]}" --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
       --benchmark_report_aggregates_only=true --benchmark_color=false >"$log" 2>&1; then
     echo "  $name failed; its output:" >&2
     cat "$log" >&2

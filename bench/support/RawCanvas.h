@@ -17,18 +17,16 @@ public:
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-            for (uint32_t i = 0; i < info.num_texture_formats && !format_; ++i) {
-                const uint32_t f = info.texture_formats[i];
-                if (!SDL_ISPIXELFORMAT_FOURCC(f) && SDL_ISPIXELFORMAT_ALPHA(f) &&
-                    SDL_BYTESPERPIXEL(f) == 4) {
-                    format_ = f;
-                }
-            }
-        }
+        findFormat();
+    }
+    // Draws with `window`'s renderer, which stays the caller's.
+    explicit RawCanvas(SDL_Renderer* window) : renderer_(window), owned_(false) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        findFormat();
     }
     ~RawCanvas() {
+        if (!owned_)
+            return;
         SDL_DestroyRenderer(renderer_);  // destroys its textures too
         SDL_FreeSurface(surface_);
     }
@@ -78,9 +76,25 @@ public:
     }
 
 private:
+    void findFormat() {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+            for (uint32_t i = 0; i < info.num_texture_formats && !found_; ++i) {
+                const uint32_t f = info.texture_formats[i];
+                if (!SDL_ISPIXELFORMAT_FOURCC(f) && SDL_ISPIXELFORMAT_ALPHA(f) &&
+                    SDL_BYTESPERPIXEL(f) == 4) {
+                    format_ = f;
+                    found_ = true;
+                }
+            }
+        }
+    }
+
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    bool owned_ = true;
     uint32_t format_ = SDL_PIXELFORMAT_ARGB8888;
+    bool found_ = false;
 };
 
 }  // namespace bench

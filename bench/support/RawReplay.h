@@ -23,40 +23,13 @@ namespace bench {
 class RawReplay final {
 public:
     explicit RawReplay(const Recording& recording)
-        : recording_(recording), renderer_(canvas_.renderer()) {
-        textures_.assign(recording.sources.size(), nullptr);
-        blends_.assign(recording.sources.size(), SDL_BLENDMODE_BLEND);
-        std::vector<bool> needed(recording.sources.size(), false);
-        for (const Recording::Frame& f : recording.frames) {
-            for (const Recording::Command& c : f.commands) {
-                if (c.texture >= 0)
-                    needed[c.texture] = true;
-            }
-        }
-        std::vector<bool> opaque(recording.sources.size(), false);
-        for (size_t i = 0; i < needed.size(); ++i) {
-            if (needed[i]) {
-                bool isOpaque = false;
-                textures_[i] = make(recording.sources[i], &isOpaque);
-                opaque[i] = isOpaque;
-            }
-        }
-        // The blend of each draw, chosen once as a program that knows its pictures would: an
-        // opaque picture drawn at full opacity is copied, as the engine copies it.
-        for (const Recording::Frame& f : recording.frames) {
-            std::vector<SDL_BlendMode>& modes = drawBlends_.emplace_back();
-            for (const Recording::Command& c : f.commands) {
-                SDL_BlendMode mode = toSdl(c.blend);
-                const auto* first = &f.vertices[c.firstVertex];
-                if (c.kind == Recording::Command::Kind::Draw && c.texture >= 0 &&
-                    opaque[c.texture] && c.blend == engine::BlendMode::Normal &&
-                    std::all_of(first, first + c.vertexCount,
-                                [](const engine::Vertex& v) { return v.a == 255; })) {
-                    mode = SDL_BLENDMODE_NONE;
-                }
-                modes.push_back(mode);
-            }
-        }
+        : recording_(recording), canvas_(), renderer_(canvas_.renderer()) {
+        prepare();
+    }
+    // Draws with `window`'s renderer (which stays the caller's) instead.
+    RawReplay(const Recording& recording, SDL_Renderer* window)
+        : recording_(recording), canvas_(window), renderer_(canvas_.renderer()) {
+        prepare();
     }
     RawReplay(const RawReplay&) = delete;
     RawReplay& operator=(const RawReplay&) = delete;
@@ -131,6 +104,43 @@ public:
     }
 
 private:
+    // Makes the textures the recording draws and chooses each draw's blend.
+    void prepare() {
+        textures_.assign(recording_.sources.size(), nullptr);
+        blends_.assign(recording_.sources.size(), SDL_BLENDMODE_BLEND);
+        std::vector<bool> needed(recording_.sources.size(), false);
+        for (const Recording::Frame& f : recording_.frames) {
+            for (const Recording::Command& c : f.commands) {
+                if (c.texture >= 0)
+                    needed[c.texture] = true;
+            }
+        }
+        std::vector<bool> opaque(recording_.sources.size(), false);
+        for (size_t i = 0; i < needed.size(); ++i) {
+            if (needed[i]) {
+                bool isOpaque = false;
+                textures_[i] = make(recording_.sources[i], &isOpaque);
+                opaque[i] = isOpaque;
+            }
+        }
+        // The blend of each draw, chosen once as a program that knows its pictures would: an
+        // opaque picture drawn at full opacity is copied, as the engine copies it.
+        for (const Recording::Frame& f : recording_.frames) {
+            std::vector<SDL_BlendMode>& modes = drawBlends_.emplace_back();
+            for (const Recording::Command& c : f.commands) {
+                SDL_BlendMode mode = toSdl(c.blend);
+                const auto* first = &f.vertices[c.firstVertex];
+                if (c.kind == Recording::Command::Kind::Draw && c.texture >= 0 &&
+                    opaque[c.texture] && c.blend == engine::BlendMode::Normal &&
+                    std::all_of(first, first + c.vertexCount,
+                                [](const engine::Vertex& v) { return v.a == 255; })) {
+                    mode = SDL_BLENDMODE_NONE;
+                }
+                modes.push_back(mode);
+            }
+        }
+    }
+
     static SDL_BlendMode toSdl(engine::BlendMode blend) {
         switch (blend) {
             case engine::BlendMode::Additive:
