@@ -45,7 +45,7 @@ if [[ $step != run ]]; then
         -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
         >"$build/configure.log" 2>&1 ||
         { cat "$build/configure.log"; exit 1; }
-    cmake --build "$build" -j "$(nproc)" --target "$@" >"$build/build.log" 2>&1 ||
+    cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "$@" >"$build/build.log" 2>&1 ||
         { tail -n 60 "$build/build.log"; exit 1; }
 fi
 [[ $step != build ]] || exit 0
