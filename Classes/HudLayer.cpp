@@ -99,6 +99,7 @@ bool HudLayer::init() {
     timer->enableOutline(engine::Color4B{255, 255, 255, 255}, 1);
     timer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     timer->setTextColor(engine::Color4B{255, 255, 255, 255});
+    timer->setDrawsFromGlyphAtlas(true);  // a new text every second uploads nothing
     timer->setTag(kTimerTag);
     addChild(timer, 0);
 

@@ -59,6 +59,14 @@ Affine View::designToPixels() const {
     return Affine{sx, 0, 0, -sy, offsetX, offsetY + design_.height * sy};
 }
 
+float View::pixelScale() const {
+    const Size frame = frameSize();
+    if (design_.width <= 0 || design_.height <= 0)
+        return 1;
+    const float scale = std::min(frame.width / design_.width, frame.height / design_.height);
+    return scale > 0 ? scale : 1;
+}
+
 Vec2 View::pixelsToDesign(Vec2 pixel) const {
     return designToPixels().inverse().apply(pixel);
 }

@@ -36,6 +36,9 @@ public:
     Size visibleSize() const { return design_; }
     Vec2 visibleOrigin() const { return {}; }
 
+    // Window pixels per design unit (the smaller of the two axes' under ExactFit): the scale
+    // text and pictures are made at to look as sharp as the screen allows.
+    float pixelScale() const;
     // From design units (y up) to window pixels (y down).
     Affine designToPixels() const;
     Vec2 pixelsToDesign(Vec2 pixel) const;

@@ -34,6 +34,32 @@ uint8_t multiply(uint8_t a, uint8_t b) {
     return static_cast<uint8_t>((a * b + 127) / 255);
 }
 
+// The pixel scale text is drawn at now.
+float outputScale() {
+    const View* view = Stage::instance()->view();
+    return view ? view->pixelScale() : 1;
+}
+
+int scaled(float units, float scale) {
+    return static_cast<int>(std::lround(units * scale));
+}
+
+// The four corners of `d` (node space) through `transform`, mapped to `s` in a texture of
+// `tw` x `th` pixels.
+void addTexturedQuad(RenderQueue& queue, const DeviceTexture* texture, const Affine& transform,
+                     const Rect& d, const Rect& s, float tw, float th, Color4B tint) {
+    const Vec2 corners[4] = {
+        {d.minX(), d.minY()}, {d.maxX(), d.minY()}, {d.minX(), d.maxY()}, {d.maxX(), d.maxY()}};
+    const float u[4] = {s.minX() / tw, s.maxX() / tw, s.minX() / tw, s.maxX() / tw};
+    const float v[4] = {s.maxY() / th, s.maxY() / th, s.minY() / th, s.minY() / th};
+    Vertex out[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = transform.apply(corners[i]);
+        out[i] = Vertex{p.x, p.y, tint.r, tint.g, tint.b, tint.a, u[i], v[i]};
+    }
+    queue.addQuad(texture, BlendMode::Normal, out);
+}
+
 }  // namespace
 
 Label::Label() = default;
@@ -92,6 +118,9 @@ void Label::loadTrueType(const std::string& fontFile, float fontSize) {
     fontFile_ = fontFile;
     fontSize_ = fontSize;
     rasterFont_.reset();
+    scaledFont_.reset();
+    scaledFontScale_ = 0;
+    fontBytes_.clear();
     Platform* platform = Platform::current();
     FontRasterizer* rasterizer = platform ? platform->fontRasterizer() : nullptr;
     if (!rasterizer) {
@@ -105,10 +134,12 @@ void Label::loadTrueType(const std::string& fontFile, float fontSize) {
         Log::writef("Cannot load font: %s", error.c_str());
         return;
     }
+    fontBytes_ = *bytes;
     rasterFont_ =
         rasterizer->openFont(std::move(*bytes), static_cast<int>(std::lround(fontSize)), &error);
     if (!rasterFont_) {
         Log::writef("Cannot load font \"%s\": %s", fontFile.c_str(), error.c_str());
+        fontBytes_.clear();
     }
 }
 
@@ -147,6 +178,13 @@ void Label::enableOutline(Color4B color, int width) {
         return;
     outlineColor_ = color;
     outlineWidth_ = width;
+    layOut();
+}
+
+void Label::setDrawsFromGlyphAtlas(bool fromAtlas) {
+    if (fromAtlas == fromAtlas_)
+        return;
+    fromAtlas_ = fromAtlas;
     layOut();
 }
 
@@ -195,6 +233,8 @@ void Label::layOut() {
     glyphQuads_.clear();
     textRect_ = Rect();
     textTexture_.reset();
+    textScale_ = 0;
+    atlasQuads_.clear();
     textDirty_ = false;
     if (bitmapFont_) {
         layOutBitmap();
@@ -288,24 +328,96 @@ void Label::layOutBitmap() {
     }
 }
 
-void Label::drawText() {
+RasterFont* Label::fontAtScale(float scale) {
+    if (scale == 1 || !rasterFont_)
+        return rasterFont_.get();
+    if (scaledFont_ && scaledFontScale_ == scale)
+        return scaledFont_.get();
+    scaledFont_.reset();
+    scaledFontScale_ = scale;
+    Platform* platform = Platform::current();
+    FontRasterizer* rasterizer = platform ? platform->fontRasterizer() : nullptr;
+    const int pixelSize = std::max(1, scaled(fontSize_, scale));
+    std::string error;
+    if (rasterizer)
+        scaledFont_ = rasterizer->openFont(fontBytes_, pixelSize, &error);
+    if (!scaledFont_)
+        Log::writef("Cannot load font \"%s\" at %d pixels: %s", fontFile_.c_str(), pixelSize,
+                    error.c_str());
+    return scaledFont_.get();
+}
+
+void Label::drawText(float scale) {
     textDirty_ = false;
     textTexture_.reset();
+    atlasQuads_.clear();
+    // Held until the text is placed again: most often from the same atlas.
+    const std::shared_ptr<GlyphAtlas> previous = std::move(atlas_);
+    textScale_ = scale;
     View* view = Stage::instance()->view();
     if (!view || !rasterFont_)
         return;
-    const int outline = outlineWidth_;
-    const int spacing = rasterFont_->lineSpacing();
-    const int blockWidth = static_cast<int>(textRect_.size.width);
-    Image block = ImageBlender::transparent(blockWidth, static_cast<int>(textRect_.size.height));
+    if (fromAtlas_ && placeAtlasGlyphs(scale))
+        return;
+    RasterFont* font = fontAtScale(scale);
+    if (!font)
+        return;
+    const int outline =
+        scale == 1 ? outlineWidth_ : scaled(static_cast<float>(outlineWidth_), scale);
+    const float spacing = static_cast<float>(rasterFont_->lineSpacing());
+    std::vector<Image> lines;
+    std::vector<Vec2> places;
+    int width = scaled(textRect_.size.width, scale);
+    int height = scaled(textRect_.size.height, scale);
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        lines.push_back(font->render(lines_[i], textColor_, outline, outlineColor_));
+        const int x = scaled(alignX(textRect_.size.width, lineWidths_[i]), scale);
+        const int y = scaled(static_cast<float>(i) * spacing, scale);
+        places.emplace_back(static_cast<float>(x), static_cast<float>(y));
+        // A font drawn larger may come out a pixel wider than its design size times the scale.
+        width = std::max(width, x + lines.back().width);
+        height = std::max(height, y + lines.back().height);
+    }
+    Image block = ImageBlender::transparent(width, height);
     if (block.empty())
         return;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        const Image line = rasterFont_->render(lines_[i], textColor_, outline, outlineColor_);
-        const int x = static_cast<int>(alignX(static_cast<float>(blockWidth), lineWidths_[i]));
-        ImageBlender::drawOver(block, line, x, static_cast<int>(i) * spacing);
-    }
+    for (size_t i = 0; i < lines.size(); ++i)
+        ImageBlender::drawOver(block, lines[i], static_cast<int>(places[i].x),
+                               static_cast<int>(places[i].y));
     textTexture_ = Texture::create(view->device().createTexture(block), "label:" + fontFile_);
+}
+
+bool Label::placeAtlasGlyphs(float scale) {
+    if (!std::all_of(lines_.begin(), lines_.end(),
+                     [](const std::string& line) { return GlyphAtlas::covers(line); }))
+        return false;
+    RasterFont* font = fontAtScale(scale);
+    if (!font)
+        return false;
+    GlyphAtlas::Style style{
+        fontFile_, std::max(1, scaled(fontSize_, scale)), textColor_,
+        scale == 1 ? outlineWidth_ : scaled(static_cast<float>(outlineWidth_), scale),
+        outlineColor_};
+    atlas_ = GlyphAtlas::shared(style, *font);
+    if (!atlas_)
+        return false;
+    const float spacing = static_cast<float>(rasterFont_->lineSpacing());
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const std::string& line = lines_[i];
+        const float left = textRect_.minX() + alignX(textRect_.size.width, lineWidths_[i]);
+        const float top = textRect_.maxY() - static_cast<float>(i) * spacing;
+        for (size_t k = 0; k < line.size(); ++k) {
+            if (line[k] == ' ')
+                continue;
+            // Pen positions from the design-size font, kerning included, as the whole line.
+            const float x = left + static_cast<float>(rasterFont_->measure(line.substr(0, k)));
+            const Rect& source = atlas_->source(line[k]);
+            const Size size(source.size.width / scale, source.size.height / scale);
+            atlasQuads_.push_back(
+                GlyphQuad{Rect(x, top - size.height, size.width, size.height), source, 0});
+        }
+    }
+    return true;
 }
 
 void Label::draw(RenderQueue& queue, const Affine& transform) {
@@ -313,26 +425,32 @@ void Label::draw(RenderQueue& queue, const Affine& transform) {
         renderGlyphs(queue, transform);
         return;
     }
-    if (textDirty_)
-        drawText();
-    if (textTexture_)
+    const float scale = outputScale();
+    if (textDirty_ || (textScale_ != 0 && textScale_ != scale))
+        drawText(scale);
+    if (textTexture_ || atlas_)
         renderText(queue, transform);
 }
 
 void Label::renderText(RenderQueue& queue, const Affine& transform) {
     const Color3B tint = color();
-    const uint8_t alpha = displayedOpacity();
-    const Rect& r = textRect_;
-    const Vec2 corners[4] = {
-        {r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
-    const float u[4] = {0, 1, 0, 1};
-    const float v[4] = {1, 1, 0, 0};
-    Vertex out[4];
-    for (int i = 0; i < 4; ++i) {
-        const Vec2 p = transform.apply(corners[i]);
-        out[i] = Vertex{p.x, p.y, tint.r, tint.g, tint.b, alpha, u[i], v[i]};
+    const Color4B shade{tint.r, tint.g, tint.b, displayedOpacity()};
+    if (atlas_) {
+        const Texture& sheet = *atlas_->texture();
+        const auto tw = static_cast<float>(sheet.pixelsWide());
+        const auto th = static_cast<float>(sheet.pixelsHigh());
+        for (const GlyphQuad& quad : atlasQuads_)
+            addTexturedQuad(queue, sheet.deviceTexture(), transform, quad.rect, quad.source, tw, th,
+                            shade);
+        return;
     }
-    queue.addQuad(textTexture_->deviceTexture(), BlendMode::Normal, out);
+    const auto tw = static_cast<float>(textTexture_->pixelsWide());
+    const auto th = static_cast<float>(textTexture_->pixelsHigh());
+    // The picture at its pixel size over the scale, from the text box's top left corner.
+    const Rect d(textRect_.minX(), textRect_.maxY() - th / textScale_, tw / textScale_,
+                 th / textScale_);
+    addTexturedQuad(queue, textTexture_->deviceTexture(), transform, d, Rect(0, 0, tw, th), tw, th,
+                    shade);
 }
 
 void Label::renderGlyphs(RenderQueue& queue, const Affine& transform) {
@@ -345,20 +463,13 @@ void Label::renderGlyphs(RenderQueue& queue, const Affine& transform) {
         if (quad.page >= static_cast<int>(pages_.size()) || !pages_[quad.page].texture)
             continue;
         const Page& page = pages_[quad.page];
-        const float tw = static_cast<float>(page.texture->pixelsWide());
-        const float th = static_cast<float>(page.texture->pixelsHigh());
-        const Rect& d = quad.rect;
+        // Glyph rectangles are in the font file's units, whatever the page's art set.
+        const Size pageSize = page.texture->contentSize();
+        const float tw = pageSize.width;
+        const float th = pageSize.height;
         const Rect s = page.missing ? Rect(0, 0, tw, th) : quad.source;
-        const Vec2 corners[4] = {
-            {d.minX(), d.minY()}, {d.maxX(), d.minY()}, {d.minX(), d.maxY()}, {d.maxX(), d.maxY()}};
-        const float u[4] = {s.minX() / tw, s.maxX() / tw, s.minX() / tw, s.maxX() / tw};
-        const float v[4] = {s.maxY() / th, s.maxY() / th, s.minY() / th, s.minY() / th};
-        Vertex out[4];
-        for (int i = 0; i < 4; ++i) {
-            const Vec2 p = transform.apply(corners[i]);
-            out[i] = Vertex{p.x, p.y, r, g, b, a, u[i], v[i]};
-        }
-        queue.addQuad(page.texture->deviceTexture(), BlendMode::Normal, out);
+        addTexturedQuad(queue, page.texture->deviceTexture(), transform, quad.rect, s, tw, th,
+                        Color4B{r, g, b, a});
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/BitmapFont.h"
+#include "engine/scene/GlyphAtlas.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Texture.h"
 
@@ -33,6 +34,10 @@ enum class TextVAlignment { Top, Center, Bottom };
 // than its width wrap between words, and the text sits in it by the horizontal and vertical
 // alignment; a zero width or height follows the text. Without a box the content size is
 // that of the text, and lines align to the widest one.
+//
+// TrueType and system text is drawn at the window's pixel scale (View::pixelScale), so it
+// is as sharp as the screen allows, and made again when that scale changes; the content
+// size and everything else laid out stays in design units, the same at every scale.
 //
 // The factories never return null: a font that cannot be loaded gives one log line naming
 // the file, and the label then shows nothing and behaves as if its text were empty.
@@ -92,6 +97,12 @@ public:
     float fontSize() const { return fontSize_; }
     const std::string& fontFile() const { return fontFile_; }
 
+    // TrueType and system labels whose text changes often (a countdown): drawn glyph by glyph
+    // from the font's GlyphAtlas at the pixel scale, so a change of text makes no texture.
+    // Text with characters beyond printable ASCII is drawn as a whole picture all the same.
+    void setDrawsFromGlyphAtlas(bool fromAtlas);
+    bool drawsFromGlyphAtlas() const { return fromAtlas_; }
+
     // False when the font could not be loaded.
     bool hasFont() const { return rasterFont_ || bitmapFont_; }
     bool isBitmapFont() const { return bitmapKind_; }
@@ -101,8 +112,11 @@ public:
     // Where the text's picture sits in the content box (TrueType and system labels).
     Rect textRect() const { return textRect_; }
     // The picture of a TrueType or system label's text, made at the first draw after a
-    // change; null before that, for empty text and for bitmap labels.
+    // change at the pixel scale of that draw; null before that, for empty text, for bitmap
+    // labels and for text drawn from a glyph atlas.
     Texture* textTexture() const { return textTexture_.get(); }
+    // The pixel scale the text was last drawn at (0 before the first draw).
+    float textScale() const { return textScale_; }
     // One per glyph a bitmap label draws: where in the content box, and from which page.
     struct GlyphQuad {
         Rect rect;    // node space, y up
@@ -124,7 +138,11 @@ private:
     void layOut();
     void layOutTrueType();
     void layOutBitmap();
-    void drawText();
+    // The font at `scale` times its design size; null if it cannot be opened.
+    RasterFont* fontAtScale(float scale);
+    void drawText(float scale);
+    // Lays the glyph quads of an atlas-drawn text out at `scale`; false when it cannot be.
+    bool placeAtlasGlyphs(float scale);
     void renderText(RenderQueue& queue, const Affine& transform);
     void renderGlyphs(RenderQueue& queue, const Affine& transform);
     // Offset of something `width` wide in `room` by the horizontal alignment.
@@ -142,7 +160,10 @@ private:
     Vec2 imageOffset_;
     bool bitmapKind_ = false;
 
-    std::unique_ptr<RasterFont> rasterFont_;
+    std::unique_ptr<RasterFont> rasterFont_;  // at design size: the layout's metrics
+    std::vector<uint8_t> fontBytes_;          // to open it at other sizes
+    std::unique_ptr<RasterFont> scaledFont_;
+    float scaledFontScale_ = 0;
     RefPtr<BitmapFont> bitmapFont_;
     struct Page {
         RefPtr<Texture> texture;
@@ -155,7 +176,11 @@ private:
     std::vector<GlyphQuad> glyphQuads_;
     Rect textRect_;
     RefPtr<Texture> textTexture_;
+    float textScale_ = 0;
     bool textDirty_ = false;
+    bool fromAtlas_ = false;
+    std::shared_ptr<GlyphAtlas> atlas_;
+    std::vector<GlyphQuad> atlasQuads_;
 };
 
 }  // namespace engine

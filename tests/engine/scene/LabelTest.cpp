@@ -256,6 +256,49 @@ TEST_F(LabelTest, TrueTypeTextIsDrawnOnceIntoOnePictureAndRemadeOnlyOnChange) {
     EXPECT_EQ(label->textTexture(), before.get()) << "tint and opacity need no new picture";
 }
 
+TEST_F(LabelTest, TrueTypeTextIsRemadeAtTheWindowsPixelScaleWithItsLayoutKept) {
+    // A half-size design area on the 960 x 640 window: two pixels per design unit.
+    const auto atScale = [](float scale) {
+        Stage::instance()->view()->setDesignResolutionSize(960 / scale, 640 / scale,
+                                                           ResolutionPolicy::ShowAll);
+    };
+    for (bool fromAtlas : {false, true}) {
+        SCOPED_TRACE(fromAtlas ? "drawn from a glyph atlas" : "drawn as one picture");
+        atScale(1);
+        Label* label = Label::createWithTTF("04 : 00", kTimerFont, 26);
+        label->enableOutline(Color4B{255, 255, 255, 255}, 1);
+        label->setDrawsFromGlyphAtlas(fromAtlas);
+        label->setPosition(240, 160);
+        show({label});
+        const Size layout = label->contentSize();
+        const std::vector<std::string> lines = label->lines();
+        EXPECT_EQ(label->textScale(), 1);
+        const int singleWidth = label->textTexture() ? label->textTexture()->pixelsWide() : 0;
+
+        atScale(2);
+        harness->runFrame();
+        EXPECT_EQ(label->textScale(), 2) << "made again when the pixel scale changes";
+        EXPECT_EQ(label->contentSize(), layout) << "the layout is in design units at any scale";
+        EXPECT_EQ(label->lines(), lines);
+        if (!fromAtlas) {
+            ASSERT_NE(label->textTexture(), nullptr);
+            EXPECT_NEAR(label->textTexture()->pixelsWide(), 2 * singleWidth, 4)
+                << "the text's picture has twice the pixels";
+            EXPECT_EQ(label->textTexture()->contentSize().width, label->textTexture()->pixelsWide())
+                << "a label's own picture is held at one pixel a unit; the label scales it";
+        } else {
+            EXPECT_EQ(label->textTexture(), nullptr) << "glyphs come from the atlas";
+        }
+        // The text's ink sits where it sat: in the label's box, on the 2x screen.
+        const Rect box = label->boundingBox();
+        const Image image = frame();
+        const int ink = countPixels(
+            image, Rect(box.minX() * 2, box.minY() * 2, box.size.width * 2, box.size.height * 2),
+            [](const uint8_t* p) { return p[0] > 128; });
+        EXPECT_GT(ink, 50) << "the text is drawn inside its box at twice the size";
+    }
+}
+
 TEST_F(LabelTest, OutlineIsDrawnInItsColourUnderTheGlyphs) {
     const Color4B red{255, 0, 0, 255};
     const auto isRed = [](const uint8_t* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; };
