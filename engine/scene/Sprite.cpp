@@ -92,9 +92,10 @@ void Sprite::updateQuad() {
     const float x1 = x0 + r.size.width;
     const float y1 = y0 + r.size.height;
 
-    const Texture* texture = f.texture();
-    const float tw = static_cast<float>(texture->pixelsWide());
-    const float th = static_cast<float>(texture->pixelsHigh());
+    // Frame rectangles are in design units, whatever the picture's art set.
+    const Size textureSize = f.texture()->contentSize();
+    const float tw = textureSize.width;
+    const float th = textureSize.height;
     float* u = u_;
     float* v = v_;
     if (!f.isRotated()) {

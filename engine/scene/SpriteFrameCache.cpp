@@ -127,11 +127,12 @@ bool SpriteFrameCache::addFrames(const Value& root, const std::string& plistName
         const bool rotated = rotatedValue && rotatedValue->asBool();
         const float coveredW = rotated ? rect[3] : rect[2];
         const float coveredH = rotated ? rect[2] : rect[3];
-        if (rect[0] < 0 || rect[1] < 0 || rect[0] + coveredW > texture->pixelsWide() ||
-            rect[1] + coveredH > texture->pixelsHigh()) {
-            Log::writef("Sprite sheet \"%s\": frame \"%s\" lies outside its %dx%d picture; skipped",
-                        plistName.c_str(), name.c_str(), texture->pixelsWide(),
-                        texture->pixelsHigh());
+        // In design units, as the sheet's 1x picture has them, whatever set it comes from.
+        const Size area = texture->contentSize();
+        if (rect[0] < 0 || rect[1] < 0 || rect[0] + coveredW > area.width ||
+            rect[1] + coveredH > area.height) {
+            Log::writef("Sprite sheet \"%s\": frame \"%s\" lies outside its %gx%g picture; skipped",
+                        plistName.c_str(), name.c_str(), area.width, area.height);
             continue;
         }
         SpriteFrame* frame =

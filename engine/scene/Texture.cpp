@@ -5,18 +5,20 @@
 
 namespace engine {
 
-Texture::Texture(std::unique_ptr<DeviceTexture> deviceTexture, std::string name)
+Texture::Texture(std::unique_ptr<DeviceTexture> deviceTexture, std::string name, float scale)
     : device_(std::move(deviceTexture)),
       width_(device_ ? device_->width() : 0),
       height_(device_ ? device_->height() : 0),
+      scale_(scale > 0 ? scale : 1),
       name_(std::move(name)) {}
 
 Texture::~Texture() = default;
 
-Texture* Texture::create(std::unique_ptr<DeviceTexture> deviceTexture, std::string name) {
+Texture* Texture::create(std::unique_ptr<DeviceTexture> deviceTexture, std::string name,
+                         float scale) {
     if (!deviceTexture)
         return nullptr;
-    return engine::create<Texture>(std::move(deviceTexture), std::move(name));
+    return engine::create<Texture>(std::move(deviceTexture), std::move(name), scale);
 }
 
 }  // namespace engine

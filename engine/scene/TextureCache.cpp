@@ -1,5 +1,7 @@
 #include "engine/scene/TextureCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -27,7 +29,45 @@ TextureCache::~TextureCache() {
     removeAll();
 }
 
+int TextureCache::artScaleFor(float pixelScale) {
+    int best = kArtScales[0];
+    for (int scale : kArtScales) {
+        if (std::abs(static_cast<float>(scale) - pixelScale) <=
+            std::abs(static_cast<float>(best) - pixelScale))
+            best = scale;
+    }
+    return best;
+}
+
+int TextureCache::artScale() const {
+    const View* view = Stage::instance()->view();
+    return view ? artScaleFor(view->pixelScale()) : 1;
+}
+
+std::string TextureCache::artSetName(const std::string& fileName, int artScale) {
+    if (artScale <= 1)
+        return fileName;
+    return std::to_string(artScale) + "x/" + fileName;
+}
+
 Texture* TextureCache::addImage(const std::string& fileName) {
+    const int set = artScale();
+    // Absolute names are pictures of their own, outside every art set.
+    if (set > 1 && !fileName.empty() && fileName.front() != '/' && !fallbacks_.count(fileName)) {
+        const std::string sharper = artSetName(fileName, set);
+        if (FileUtils::instance().exists(sharper)) {
+            if (Texture* texture = load(sharper, static_cast<float>(set)))
+                return texture;
+        }
+        // Told once, and not tried again.
+        if (FileUtils::instance().exists(fileName) && fallbacks_.insert(fileName).second)
+            Log::writef("Picture \"%s\" has no usable %dx version: drawing the 1x one",
+                        fileName.c_str(), set);
+    }
+    return load(fileName, 1);
+}
+
+Texture* TextureCache::load(const std::string& fileName, float scale) {
     auto& files = FileUtils::instance();
     const std::string path = files.fullPathForFilename(fileName);
     if (path.empty()) {
@@ -62,7 +102,7 @@ Texture* TextureCache::addImage(const std::string& fileName) {
         Log::writef("Cannot load picture \"%s\": %s", fileName.c_str(), error.c_str());
         return nullptr;
     }
-    return keep(path, Texture::create(std::move(deviceTexture), path));
+    return keep(path, Texture::create(std::move(deviceTexture), path, scale));
 }
 
 Texture* TextureCache::addImage(const Image& image, const std::string& key) {

@@ -1,6 +1,7 @@
 // The texture cache's budget of decoded pictures: a picture past the pixels one picture may
 // have, or past what all the pictures held may take together, is refused from its header before
-// it is decoded, with a log line naming the file and the budget.
+// it is decoded, with a log line naming the file and the budget. And its art sets: the set that
+// fits the window's pixel scale, at the design size, the 1x picture where that set fails.
 #include "engine/scene/TextureCache.h"
 
 #include <gmock/gmock.h>
@@ -16,8 +17,12 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/PictureBudget.h"
 #include "engine/scene/Texture.h"
+#include "engine/Stage.h"
+#include "engine/testing/Harness.h"
+#include "engine/View.h"
 #include "tests/engine/io/IoTestSupport.h"
 #include "tests/support/BlankPng.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/StageFixture.h"
 
 namespace {
@@ -158,5 +163,81 @@ TEST_F(TextureBudgetTest, ThePlaceholderIsGivenWhenTheBudgetIsSpent) {
     EXPECT_EQ(placeholder->pixelsWide(), 64);
     EXPECT_EQ(cache.heldBytes(), 32 * 32 * 4 + 64 * 64 * 4) << "counted, though not refused";
 }
+
+// A 40 x 30 picture "a.png" as the sets of one folder have it, asked for in a window of one size.
+struct ArtSetCase {
+    const char* name;
+    int windowWidth, windowHeight;
+    const char* sharper;  // what "2x/a.png" holds: "picture" (80 x 60), "damaged" or "none"
+    float scale;          // the loaded texture's pixels per design unit
+    std::string log;
+};
+
+const ArtSetCase kArtSets[] = {
+    {"design-size window takes the 1x set", 960, 640, "picture", 1, ""},
+    {"window at 1.25x takes the 1x set", 1200, 800, "picture", 1, ""},
+    {"window at 1.5x takes the 2x set", 1440, 960, "picture", 2, ""},
+    {"double window takes the 2x set", 1920, 1280, "picture", 2, ""},
+    {"tablet at 2.5x takes the 2x set", 2400, 1600, "picture", 2, ""},
+    {"missing 2x picture falls back to 1x", 1920, 1280, "none", 1,
+     "Picture \"a.png\" has no usable 2x version: drawing the 1x one\n"},
+    {"damaged 2x picture falls back to 1x", 1920, 1280, "damaged", 1,
+     "Picture \"a.png\" has no usable 2x version: drawing the 1x one\n"},
+};
+
+class ArtSetTest : public ::testing::TestWithParam<ArtSetCase> {
+protected:
+    void SetUp() override {
+        engine::Harness::Options options;
+        options.width = GetParam().windowWidth;
+        options.height = GetParam().windowHeight;
+        harness = std::make_unique<engine::Harness>(options);
+        auto* stage = engine::Stage::instance();
+        stage->setView(engine::View::create("test"));
+        stage->view()->setDesignResolutionSize(960, 640, engine::ResolutionPolicy::ShowAll);
+        engine::FileUtils::instance().reset();
+        engine::FileUtils::instance().setSearchPaths({folder.path()});
+    }
+    void TearDown() override {
+        harness.reset();
+        engine::FileUtils::instance().reset();
+    }
+
+    engine::test::TempFolder folder;
+    engine::test::LogCapture log;
+    std::unique_ptr<engine::Harness> harness;
+};
+
+TEST_P(ArtSetTest, PicturesComeFromTheSetThatFitsAtTheirDesignSize) {
+    const ArtSetCase& c = GetParam();
+    ASSERT_TRUE(testsupport::writeBlankPng(folder / "a.png", 40, 30));
+    std::filesystem::create_directories(folder / "2x");
+    if (std::string(c.sharper) == "picture") {
+        ASSERT_TRUE(testsupport::writeBlankPng(folder / "2x/a.png", 80, 60));
+    }
+    if (std::string(c.sharper) == "damaged")
+        std::ofstream(folder / "2x/a.png", std::ios::binary) << "not a picture";
+    TextureCache cache;
+    engine::Texture* texture = cache.addImage("a.png");
+    ASSERT_NE(texture, nullptr) << log.joined();
+    EXPECT_EQ(texture->scale(), c.scale) << "pixels per design unit of the set taken";
+    EXPECT_EQ(texture->pixelsWide(), static_cast<int>(40 * c.scale));
+    EXPECT_EQ(texture->contentSize(), engine::Size(40, 30))
+        << "every set's picture has the 1x picture's size in design units";
+    // A damaged picture says what is wrong with it first.
+    const std::string& lines = log.joined();
+    EXPECT_TRUE(lines.size() >= c.log.size() &&
+                lines.compare(lines.size() - c.log.size(), c.log.size(), c.log) == 0)
+        << lines;
+    if (std::string(c.sharper) == "damaged") {
+        EXPECT_NE(lines.find("Cannot load picture \"2x/a.png\""), std::string::npos) << lines;
+    }
+    cache.addImage("a.png");
+    EXPECT_EQ(log.joined(), lines) << "the fall-back is told once";
+    cache.removeAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ArtSetTest, ::testing::ValuesIn(kArtSets),
+                         testsupport::CaseName());
 
 }  // namespace
