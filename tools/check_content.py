@@ -267,11 +267,36 @@ def check(root):
     effect = read_plist(rep, "starteffect.plist") if os.path.isfile(rep.path("starteffect.plist")) else None
     if effect is not None:
         need_file(rep, "starteffect.plist", effect.get("textureFileName"), "texture")
+    check_art_sets(rep)
     catalogue = read_plist(rep, "LevelListFile.plist")
     levels = items = 0
     if catalogue is not None:
         levels, items = check_catalogue(rep, catalogue)
     return rep, levels, items
+
+
+ART_SET_FOLDERS = {"2x": 2}
+
+
+def check_art_sets(rep):
+    """Every picture of a sharper art set has a 1x picture of the same name and exactly `scale`
+    times its pixels a side: the engine draws it from the 1x picture's frames and glyph boxes."""
+    for folder, scale in ART_SET_FOLDERS.items():
+        top = rep.path(folder)
+        for where, _, names in sorted(os.walk(top)):
+            for name in sorted(names):
+                rel = os.path.relpath(os.path.join(where, name), rep.root)
+                base = os.path.relpath(os.path.join(where, name), top)
+                size = picture_size(rep.path(rel))
+                if size is None:
+                    rep.fail(rel, "not a PNG or JPEG picture")
+                    continue
+                if not os.path.isfile(rep.path(base)):
+                    rep.fail(rel, f"has no 1x picture {base}")
+                    continue
+                single = picture_size(rep.path(base))
+                if single is None or size != (single[0] * scale, single[1] * scale):
+                    rep.fail(rel, f"is {size[0]}x{size[1]}, not {scale} times the {base} picture {single}")
 
 
 def check_catalogue(rep, catalogue):
@@ -424,6 +449,13 @@ def _fault_named_file(root):
     return "HintD.png", "missing"
 
 
+def _fault_art_set_size(root):
+    rel = os.path.join("2x", "Hint.png")
+    with open(os.path.join(root, rel), "wb") as f:  # the header of a 10 x 10 picture
+        f.write(b"\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR" + struct.pack(">II", 10, 10) + b"\x08\x06\0\0\0")
+    return rel, "not 2 times"
+
+
 def _fault_bad_plist(root):
     rel = _layout_rel(root)
     with open(os.path.join(root, rel), "w") as f:
@@ -442,6 +474,7 @@ FAULTS = [
     ("level keys have a gap", _fault_level_gap),
     ("a file the game names is missing", _fault_named_file),
     ("a layout is not a property list", _fault_bad_plist),
+    ("a 2x picture is not twice its 1x picture", _fault_art_set_size),
 ]
 
 

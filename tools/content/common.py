@@ -1,4 +1,5 @@
 """Shared helpers of the content pipeline: paths, deterministic file output, SVG rasterising."""
+import contextlib
 import hashlib
 import os
 import plistlib
@@ -21,6 +22,40 @@ LIBERATION_DIR = "/usr/share/fonts/truetype/liberation2"
 DESIGN_W, DESIGN_H = 960, 640
 # Level pictures are drawn at 1.5 times the design resolution so that the zoomed play stays sharp.
 ART_SCALE = 1.5
+# The art sets made, by pixels per design unit: the engine draws a picture of the set "2x/" at
+# half its pixel size, and picks the set that fits the screen. A step makes its sharper sets by
+# drawing the same placement at a larger scale.
+ART_SETS = (1, 2)
+
+
+def art_set_name(rel, scale):
+    """The name under Resources/ of a picture of the art set `scale` (1: the name itself)."""
+    return rel if scale == 1 else f"{scale}x/{rel}"
+
+
+_SCALE = 1
+
+
+@contextlib.contextmanager
+def art_set(scale):
+    """Within it, render_svg draws `scale` times the pixels of the size it is given (in design
+    units) and save_png and save_jpg write into the art set of `scale`."""
+    global _SCALE
+    before, _SCALE = _SCALE, scale
+    try:
+        yield
+    finally:
+        _SCALE = before
+
+
+def art_scale():
+    """Pixels per design unit of the art set being drawn."""
+    return _SCALE
+
+
+def px(units):
+    """Design units in pixels of the art set being drawn."""
+    return round(units * _SCALE)
 
 
 def res_path(rel):
@@ -31,12 +66,14 @@ def res_path(rel):
 
 
 def save_png(img, rel):
-    """Writes an RGBA/RGB picture under Resources/ without metadata, so equal pixels give equal bytes."""
-    img.save(res_path(rel), "PNG", optimize=True)
+    """Writes an RGBA/RGB picture under Resources/ (in the art set being drawn) without metadata,
+    so equal pixels give equal bytes."""
+    img.save(res_path(art_set_name(rel, _SCALE)), "PNG", optimize=True)
 
 
 def save_jpg(img, rel, quality=85):
-    img.convert("RGB").save(res_path(rel), "JPEG", quality=quality, optimize=True, progressive=False)
+    img.convert("RGB").save(res_path(art_set_name(rel, _SCALE)), "JPEG", quality=quality, optimize=True,
+                            progressive=False)
 
 
 def save_plist(data, rel):
@@ -64,11 +101,14 @@ def fontconfig_env():
 _ENV = None
 
 
-def render_svg(svg_text, width, height):
-    """Rasterises an SVG document to an RGBA picture of exactly width x height, cached by content."""
+def render_svg(svg_text, width, height, scale=None):
+    """Rasterises an SVG document to an RGBA picture of exactly width x height times `scale`
+    (the art set's scale by default), cached by content."""
     global _ENV
     if _ENV is None:
         _ENV = fontconfig_env()
+    scale = _SCALE if scale is None else scale
+    width, height = round(width * scale), round(height * scale)
     key = hashlib.sha1(f"{width}x{height}\n{svg_text}".encode()).hexdigest()
     cache_dir = os.path.join(CACHE, "svg")
     os.makedirs(cache_dir, exist_ok=True)

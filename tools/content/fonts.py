@@ -4,7 +4,7 @@ import shutil
 
 from PIL import Image, ImageDraw, ImageFont
 
-from common import CINZEL_BOLD, LIBERATION_DIR, OPEN_SANS_DIR, res_path, save_png
+from common import ART_SETS, CINZEL_BOLD, LIBERATION_DIR, OPEN_SANS_DIR, art_set_name, res_path, save_png
 
 BITMAP_SOURCE = os.path.join(OPEN_SANS_DIR, "OpenSans-Bold.ttf")
 BITMAP_SIZE = 28
@@ -38,8 +38,24 @@ def text_width(text):
     return sum(round(font.getlength(ch)) + BITMAP_STROKE for ch in text)
 
 
-def build_bitmap_font():
-    """Rasterises the outlined glyphs into Futura.png and describes them in AngelCode text format."""
+def _glyph(ch, scale):
+    """The outlined glyph drawn at `scale` times the font's size, in a box `scale` times its 1x
+    box, with the 1x glyph's pen origin at `scale` times its place; and that 1x box."""
+    font = bitmap_font_metrics()
+    s = BITMAP_STROKE
+    x0, y0, x1, y1 = font.getbbox(ch, anchor="ls", stroke_width=s)
+    w, h = x1 - x0, y1 - y0
+    img = Image.new("RGBA", (w * scale, h * scale), (0, 0, 0, 0))
+    big = font if scale == 1 else ImageFont.truetype(BITMAP_SOURCE, BITMAP_SIZE * scale)
+    ImageDraw.Draw(img).text((-x0 * scale, -y0 * scale), ch, font=big, anchor="ls", fill=BITMAP_FILL,
+                             stroke_width=s * scale, stroke_fill=BITMAP_EDGE)
+    return img, (x0, y0, w, h)
+
+
+def build_bitmap_font(scale=1):
+    """Rasterises the outlined glyphs into Futura.png and describes them in AngelCode text format.
+    At a `scale` above 1 only the page is drawn, `scale` times as large with every glyph where
+    the 1x page has it, into the art set "<scale>x/"; the 1x description serves every set."""
     font = bitmap_font_metrics()
     ascent, descent = font.getmetrics()
     s = BITMAP_STROKE
@@ -51,11 +67,7 @@ def build_bitmap_font():
         if ch == " ":
             glyphs.append((ch, None, 0, 0, advance))
             continue
-        x0, y0, x1, y1 = font.getbbox(ch, anchor="ls", stroke_width=s)
-        w, h = x1 - x0, y1 - y0
-        img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-        ImageDraw.Draw(img).text((-x0, -y0), ch, font=font, anchor="ls", fill=BITMAP_FILL,
-                                 stroke_width=s, stroke_fill=BITMAP_EDGE)
+        img, (x0, y0, w, h) = _glyph(ch, 1)
         glyphs.append((ch, img, x0, base + y0, advance))
     page_w = 512
     x = y = row_h = 0
@@ -73,10 +85,13 @@ def build_bitmap_font():
     page_h = 64
     while page_h < y + row_h + 2:
         page_h *= 2
-    page = Image.new("RGBA", (page_w, page_h), (0, 0, 0, 0))
+    page = Image.new("RGBA", (page_w * scale, page_h * scale), (0, 0, 0, 0))
     for (ch, img, *_), (_, px, py, *_rest) in zip(glyphs, placed):
         if img is not None:
-            page.paste(img, (px, py))
+            page.paste(img if scale == 1 else _glyph(ch, scale)[0], (px * scale, py * scale))
+    if scale != 1:
+        save_png(page, art_set_name("Futura.png", scale))
+        return
     save_png(page, "Futura.png")
     space_adv = next(p[7] for p in placed if p[0] == " ")
     lines = [
@@ -104,7 +119,8 @@ def build():
     _write("fonts/LiberationSans.LICENSE.txt", _liberation_licence())
     _copy(CINZEL_BOLD, "fonts/Cinzel-Bold.ttf")
     _copy(os.path.join(cinzel, "LICENSE_FONT"), "fonts/Cinzel.LICENSE.txt")
-    build_bitmap_font()
+    for scale in ART_SETS:
+        build_bitmap_font(scale)
     _write("Futura.LICENSE.txt",
            "Futura.txt and Futura.png are a bitmap font rasterised by the Glimmerfind content pipeline from\n"
            "Open Sans Bold, Copyright 2010-2011 Google Corporation, licensed under the Apache License,\n"

@@ -4,7 +4,7 @@ import os
 
 from PIL import Image
 
-from common import NODE_MODULES, render_svg
+from common import NODE_MODULES, px, render_svg
 
 _SET = None
 
@@ -42,7 +42,9 @@ _RASTER = {}
 
 
 def icon_image(name, size, trim=True):
-    """The icon as an RGBA picture whose longer side is `size` pixels, trimmed to its visible pixels."""
+    """The icon as an RGBA picture whose longer side is `size` design units (in pixels of the art
+    set being drawn), trimmed to its visible pixels."""
+    size = px(size)
     key = (name, size, trim)
     if key in _RASTER:
         return _RASTER[key].copy()
@@ -50,7 +52,7 @@ def icon_image(name, size, trim=True):
     big = 512
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
            f'width="{big}" height="{big}" viewBox="0 0 {w} {h}">{body}</svg>')
-    img = render_svg(svg, big, big)
+    img = render_svg(svg, big, big, scale=1)
     if trim:
         box = img.getchannel("A").point(lambda a: 255 if a > 8 else 0).getbbox()
         if box:

@@ -9,7 +9,7 @@ import random
 from PIL import Image, ImageEnhance, ImageFont
 
 import noto
-from common import CINZEL_BOLD, render_svg, save_jpg, save_png, svg_doc, xml_escape
+from common import ART_SETS, CINZEL_BOLD, art_scale, art_set, px, render_svg, save_jpg, save_png, svg_doc, xml_escape
 
 PLUM = ("#a463dc", "#4b1f7d")
 PLUM_PRESSED = ("#6e3a9e", "#2c0f4c")
@@ -119,10 +119,10 @@ def _darken(hex_color, f=0.7):
 def with_icon(img_button, icon_name, frac, dy=0):
     """Puts a Noto icon in the middle of a round button picture."""
     out = img_button.copy()
-    s = int(img_button.size[0] * frac)
+    s = int(img_button.size[0] / art_scale() * frac)
     icon = noto.icon_image(icon_name, s)
     x = (out.size[0] - icon.size[0]) // 2
-    y = (out.size[1] - icon.size[1]) // 2 - 2 + dy
+    y = (out.size[1] - icon.size[1]) // 2 + px(-2 + dy)
     out.alpha_composite(icon, (x, y))
     return out
 
@@ -372,7 +372,7 @@ def _backdrop_defs(top, bottom):
 def _scatter_icons(img, names, seed, count, size_range, alpha, avoid=()):
     """Scatters faded Noto icons over a backdrop, keeping clear of the given boxes."""
     rng = random.Random(seed)
-    w, h = img.size
+    w, h = (round(side / art_scale()) for side in img.size)
     placed = 0
     tries = 0
     while placed < count and tries < count * 40:
@@ -385,7 +385,7 @@ def _scatter_icons(img, names, seed, count, size_range, alpha, avoid=()):
         icon = noto.icon_image(names[rng.randrange(len(names))], s).rotate(rng.uniform(-25, 25), expand=True, resample=Image.BICUBIC)
         r, g, b, a = icon.split()
         icon = Image.merge("RGBA", (r, g, b, a.point(lambda v: int(v * alpha))))
-        img.alpha_composite(icon, (x, y))
+        img.alpha_composite(icon, (px(x), px(y)))
         placed += 1
 
 
@@ -409,7 +409,7 @@ def backdrop(w, h, top, bottom, seed, icon_alpha, avoid, extra="", icons=40):
 def dialog_jpg(title, captions, w=640, h=420):
     """Dialog picture of the difficulty and mode screens (opaque: it is a JPEG)."""
     panel = parchment_panel(w, h, title, title_y=92, title_size=46)
-    bg = Image.new("RGBA", (w, h), (62, 28, 98, 255))
+    bg = Image.new("RGBA", (px(w), px(h)), (62, 28, 98, 255))
     bg.alpha_composite(panel)
     extra = '<defs><filter id="soft"><feGaussianBlur stdDeviation="1"/></filter></defs>'
     for x, text in captions:
@@ -422,11 +422,18 @@ def dialog_jpg(title, captions, w=640, h=420):
 def result_panel(title, icon, w=760, h=540):
     panel = parchment_panel(w, h, title, title_y=112, title_size=60)
     for x in (70, w - 70 - 96):
-        panel.alpha_composite(noto.icon_image(icon, 96), (x, 40))
+        panel.alpha_composite(noto.icon_image(icon, 96), (px(x), px(40)))
     return panel
 
 
 def build():
+    """Every picture of every art set."""
+    for scale in ART_SETS:
+        with art_set(scale):
+            build_set()
+
+
+def build_set():
     buttons = {
         "PlayButton": ("PLAY", 280, 92), "Exit": ("EXIT", 280, 92),
         "easy": ("EASY", 220, 84), "hard": ("HARD", 220, 84),
