@@ -60,6 +60,7 @@ struct Options {
     bool fullscreen = false;
     std::string renderer;  // empty: SDL's choice in a window, software headless
     WindowSize window;
+    WindowSize frame;  // headless
     StartOptions start;
     std::optional<uint64_t> monkey;  // --monkey SEED
     long events = 10000;             // --events N of a monkey run
@@ -81,6 +82,21 @@ CLI::Validator readableBy(Read read) {
             return read(text, &error) ? std::string() : error;
         },
         "");
+}
+
+// An option WIDTHxHEIGHT read into `size`.
+CLI::Option* sizeOption(CLI::App& cli, const std::string& name, WindowSize& size,
+                        const std::string& help) {
+    return cli
+        .add_option_function<std::string>(
+            name,
+            [&size](const std::string& text) {
+                std::string error;
+                size = *WindowSize::parse(text, &error);
+            },
+            help)
+        ->type_name("WxH")
+        ->check(readableBy(&WindowSize::parse));
 }
 
 // --editor: the level editor on level `level` of category `category`, numbered
@@ -182,6 +198,8 @@ int runHeadless(const Options& options, AppDelegate& app) {
     engine::Harness::Options harnessOptions;
     harnessOptions.epoch = options.epoch;
     harnessOptions.logDrivers = true;
+    harnessOptions.width = options.frame.width;
+    harnessOptions.height = options.frame.height;
     if (!options.renderer.empty())
         harnessOptions.renderer = options.renderer;
     engine::Harness harness(harnessOptions);
@@ -339,22 +357,14 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"software", "opengl", "opengles2"}));
     cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles it)")
         ->excludes("--headless");
-    cli.add_option_function<std::string>(
-           "--window",
-           [&options](const std::string& text) {
-               std::string error;
-               options.window = *WindowSize::parse(text, &error);
-           },
-           "Window size in points, WIDTHxHEIGHT (default 960x640); the game is letterboxed "
-           "inside it")
-        ->type_name("WxH")
-        ->check(CLI::Validator(
-            [](const std::string& text) {
-                std::string error;
-                return WindowSize::parse(text, &error) ? std::string() : error;
-            },
-            ""))
+    sizeOption(cli, "--window", options.window,
+               "Window size in points, WIDTHxHEIGHT (default 960x640); the game is letterboxed "
+               "inside it")
         ->excludes("--headless");
+    sizeOption(cli, "--frame", options.frame,
+               "Headless: the size of the frames drawn, in pixels, WIDTHxHEIGHT (default "
+               "960x640); text and pictures are drawn at its scale")
+        ->needs("--headless");
     cli.add_option_function<std::string>(
            "--monkey",
            [&options](const std::string& text) {

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Remakes the pictures of the README (docs/screens/*.png) from the real game:
 # each one is a screenshot of the scripted headless mode, shrunk to 480 x 320
-# and optimised. Anyone can run it; the same build gives the same pictures.
+# (960 x 640 with --2x) and optimised. Anyone can run it; the same build gives the same pictures.
 #
-#   tools/make_screenshots.sh [GAME]     GAME: the glimmerfind binary
-#                                        (default build/release/glimmerfind)
+#   tools/make_screenshots.sh [--2x] [GAME]   GAME: the glimmerfind binary
+#                                             (default build/release/glimmerfind)
+#   --2x: the game runs in a 1920 x 1280 window (text and pictures at twice the
+#         pixels) and the pictures are 960 x 640, twice the README's size.
 #
 # Needs ImageMagick's convert (Debian: imagemagick). pngquant, when present,
 # brings each picture to a palette of at most 256 colours (a quarter of the
@@ -12,6 +14,13 @@
 # without changing a pixel. The committed pictures were made with both.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+window=960x640
+size=480x320
+if [[ ${1:-} == --2x ]]; then
+    window=1920x1280
+    size=960x640
+    shift
+fi
 game=${1:-$root/build/release/glimmerfind}
 screens="$root/docs/screens"
 [[ -x $game ]] || { echo "no game at $game: build it first (cmake --build --preset release)" >&2; exit 2; }
@@ -26,7 +35,7 @@ run() {
     shift
     cat >"$work/$name.txt"
     "$game" --headless --script "$work/$name.txt" --out "$work/$name" --data-dir "$work/data" \
-        --resources "$root/Resources" --epoch 1700000000 "$@" 2>"$work/$name.log" || {
+        --resources "$root/Resources" --epoch 1700000000 --frame "$window" "$@" 2>"$work/$name.log" || {
         echo "make_screenshots: the $name run failed:" >&2
         cat "$work/$name.log" >&2
         exit 1
@@ -105,7 +114,7 @@ mkdir -p "$screens"
 rm -f "$screens"/*.png
 for picture in "$work"/*/[0-9][0-9]-*.png; do
     out="$screens/$(basename "$picture")"
-    convert "$picture" -filter Lanczos -resize 480x320 -strip -define png:compression-level=9 "$out"
+    convert "$picture" -filter Lanczos -resize "$size" -strip -define png:compression-level=9 "$out"
     if command -v pngquant >/dev/null; then
         pngquant --quality 65-90 --speed 1 --strip --force --output "$out" "$out"
     fi

@@ -1,6 +1,7 @@
 // The desktop binary opened on the level editor with --editor and driven by a
 // script, as a designer's session would run headless: pick, drop, scale,
-// turn, delete, undo and redo, nudge, save.
+// turn, delete, undo and redo, nudge, save; in a window of the design size and
+// in one of twice it, which shows the 2x art set: the layout saved is the same.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -11,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -34,8 +37,12 @@ protected:
         fs::copy(fs::path(GLIMMER_FIXTURES_DIR) / "editor", resources, fs::copy_options::recursive);
         for (const char* picture : {"save.png", "ZoomIn.png", "ZoomOut.png", "RotateLeft.png",
                                     "RotateRight.png", "del.png"}) {
-            fs::copy_file(fs::path(GLIMMER_SOURCE_DIR) / "Resources" / picture,
-                          resources / picture);
+            for (const char* set : {"", "2x/"}) {
+                const fs::path from = fs::path(GLIMMER_SOURCE_DIR) / "Resources" / set / picture;
+                fs::create_directories(resources / set);
+                if (fs::exists(from))
+                    fs::copy_file(from, resources / set / picture);
+            }
         }
         game = fs::read_symlink("/proc/self/exe").parent_path() / "glimmerfind";
         ASSERT_TRUE(fs::exists(game)) << game;
@@ -74,7 +81,18 @@ protected:
     fs::path work, resources, game;
 };
 
-TEST_F(EditorScenarioTest, AScriptedSessionEditsTheLevelAndSavesItsLayout) {
+struct WindowCase {
+    const char* name;
+    const char* size;
+};
+
+const WindowCase kWindows[] = {{"design size window", "960x640"},
+                               {"double window with the 2x set", "1920x1280"}};
+
+class EditorWindowTest : public EditorScenarioTest,
+                         public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(EditorWindowTest, AScriptedSessionEditsTheLevelAndSavesItsLayoutInDesignUnits) {
     // Buttons, by their centre: delete 496, rotate right 580, rotate left 664,
     // save 748, zoom out 832, zoom in 916.
     const std::string script =
@@ -101,7 +119,8 @@ TEST_F(EditorScenarioTest, AScriptedSessionEditsTheLevelAndSavesItsLayout) {
         "tap 748 80\n"  // save
         "wait 1.2\n"
         "state\n";
-    ASSERT_EQ(run("--editor 0 0", script), 0) << readFile(work / "stderr");
+    ASSERT_EQ(run(std::string("--editor 0 0 --frame ") + GetParam().size, script), 0)
+        << readFile(work / "stderr");
 
     const std::vector<std::string> events = eventLines();
     ASSERT_FALSE(events.empty());
@@ -192,6 +211,9 @@ TEST_F(EditorScenarioTest, AScriptedSessionEditsTheLevelAndSavesItsLayout) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, EditorWindowTest, ::testing::ValuesIn(kWindows),
+                         testsupport::CaseName());
 
 TEST_F(EditorScenarioTest, ALevelTheCatalogueLacksEndsTheRunWithAClearMessage) {
     struct Case {
