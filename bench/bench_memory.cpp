@@ -4,7 +4,8 @@
 // main menu, level selection, difficulty, mode), as the device holds them,
 // against the sum of width x height x 4 of the pictures that play needs: the
 // textures of every node of the play scene (shown or not) and every texture
-// drawn in two seconds of it.
+// drawn in two seconds of it. Once for each art set: a window at the design
+// size (the 1x set), at twice it (the 2x set) and a 2.5x tablet's (2x set).
 //
 // Resident memory after 100 plays against after 1: each play starts from the
 // level end's "next" (the next level, through every category), runs, and
@@ -18,16 +19,25 @@
 #include <cstdio>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "bench/support/BenchReport.h"
 #include "bench/support/GameSession.h"
 #include "bench/support/RecordingWindow.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
+#include "engine/View.h"
 #include "LevelEndScene.h"
 
 namespace {
 
-double heldBytes = 0, neededBytes = 0;
+// A window a play is measured in.
+struct PlayWindow {
+    int width, height;
+    double heldBytes = 0, neededBytes = 0;
+    int artScale = 0;
+};
+PlayWindow playWindows[] = {{960, 640}, {1920, 1280}, {2400, 1600}};
 double residentAfterOne = 0, residentAfterAll = 0;
 double heapAfterOne = 0, heapAfterAll = 0;
 double texturesAfterOne = 0, texturesAfterAll = 0;
@@ -48,12 +58,16 @@ void texturesUnder(engine::Node* node, std::set<int>& out) {
         texturesUnder(child, out);
 }
 
-void playTextures(benchmark::State& state) {
+void playTextures(benchmark::State& state, PlayWindow* play) {
     for (auto _ : state) {
         auto recording = std::make_shared<bench::Recording>();
-        auto window = bench::RecordingWindow::offscreen(recording, false);
+        auto window = std::make_unique<bench::RecordingWindow>(
+            engine::HeadlessWindow::open("bench", play->width, play->height), recording, false);
         bench::RecordingDevice& device = window->recorder();
-        bench::GameSession session(std::move(window));
+        engine::Harness::Options options;
+        options.width = play->width;
+        options.height = play->height;
+        bench::GameSession session(std::move(window), options);
         engine::Harness& h = session.harness();
         // The taps of a player from the launch to a picture play of the first level.
         h.advance(1.7);                 // splash, then the main menu
@@ -79,15 +93,16 @@ void playTextures(benchmark::State& state) {
             if (recording->sources[number].kind == bench::Recording::Source::Kind::Target)
                 needed.insert(number);
         }
-        neededBytes = 0;
+        play->neededBytes = 0;
         for (int number : needed) {
             const bench::Recording::Source& s = recording->sources[number];
-            neededBytes += 4.0 * s.width * s.height;
+            play->neededBytes += 4.0 * s.width * s.height;
         }
-        heldBytes = static_cast<double>(device.liveTextureBytes());
+        play->heldBytes = static_cast<double>(device.liveTextureBytes());
+        play->artScale = engine::Stage::instance()->textureCache().artScale();
     }
-    state.counters["held_MB"] = heldBytes / 1e6;
-    state.counters["needed_MB"] = neededBytes / 1e6;
+    state.counters["held_MB"] = play->heldBytes / 1e6;
+    state.counters["needed_MB"] = play->neededBytes / 1e6;
 }
 
 double residentBytes() {
@@ -163,19 +178,31 @@ void hundredPlays(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::RegisterBenchmark("play_texture_bytes", playTextures)->Iterations(1);
+    for (PlayWindow& play : playWindows) {
+        benchmark::RegisterBenchmark(
+            ("play_texture_bytes/" + std::to_string(play.width) + "x" + std::to_string(play.height))
+                .c_str(),
+            playTextures, &play)
+            ->Iterations(1);
+    }
     benchmark::RegisterBenchmark("resident_after_100_plays", hundredPlays)
         ->Iterations(1)
         ->Unit(benchmark::kSecond);
     bench::BenchReport report;
     report.runAll(&argc, argv);
     using bench::BenchReport;
-    if (neededBytes > 0) {
+    for (const PlayWindow& play : playWindows) {
+        if (play.neededBytes <= 0)
+            continue;
+        const double ratio = play.heldBytes / play.neededBytes;
         BenchReport::result(
-            8, "texture bytes held during a play", BenchReport::number("%.1f MB", heldBytes / 1e6),
+            8,
+            "texture bytes held during a play (" + std::to_string(play.artScale) + "x set, " +
+                std::to_string(play.width) + " x " + std::to_string(play.height) + " window)",
+            BenchReport::number("%.1f MB", play.heldBytes / 1e6),
             BenchReport::number("%.1f MB the play's pictures + the 2 kept targets (w x h x 4)",
-                                neededBytes / 1e6),
-            heldBytes / neededBytes, "<= 1.1", heldBytes / neededBytes <= 1.1);
+                                play.neededBytes / 1e6),
+            ratio, "<= 1.1", ratio <= 1.1);
     }
     if (residentAfterOne > 0) {
         const double ratio = residentAfterAll / residentAfterOne;
