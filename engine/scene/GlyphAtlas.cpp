@@ -1,6 +1,8 @@
 #include "engine/scene/GlyphAtlas.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -16,7 +18,6 @@ namespace {
 
 // Transparent pixels around each glyph, so that filtering never reaches a neighbour.
 constexpr int kGap = 2;
-constexpr int kGlyphsPerRow = 16;
 
 using Key = std::tuple<std::string, int, uint32_t, int, uint32_t>;
 
@@ -47,27 +48,33 @@ std::shared_ptr<GlyphAtlas> GlyphAtlas::shared(const Style& style, RasterFont& f
         return nullptr;
 
     std::vector<Image> glyphs;
-    int cellWidth = 1, cellHeight = 1;
+    int64_t area = 0;
     for (char c = kFirst; c <= kLast; ++c) {
         glyphs.push_back(
             font.render(std::string(1, c), style.color, style.outlineWidth, style.outlineColor));
-        cellWidth = std::max(cellWidth, glyphs.back().width);
-        cellHeight = std::max(cellHeight, glyphs.back().height);
+        area += static_cast<int64_t>(glyphs.back().width + kGap) * (glyphs.back().height + kGap);
     }
-    cellWidth += kGap;
-    cellHeight += kGap;
-    const int count = static_cast<int>(glyphs.size());
-    const int rows = (count + kGlyphsPerRow - 1) / kGlyphsPerRow;
-    Image sheet = ImageBlender::transparent(kGlyphsPerRow * cellWidth, rows * cellHeight);
+    // Rows of glyphs as they come, about as wide as the sheet is high.
+    const int rowWidth = std::max(64, static_cast<int>(std::sqrt(static_cast<double>(area))));
     Sources sources;
-    for (int i = 0; i < count; ++i) {
-        const int x = (i % kGlyphsPerRow) * cellWidth;
-        const int y = (i / kGlyphsPerRow) * cellHeight;
-        ImageBlender::drawOver(sheet, glyphs[i], x, y);
+    int x = 0, y = 0, rowHeight = 0, width = 0;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        if (x > 0 && x + glyphs[i].width > rowWidth) {
+            x = 0;
+            y += rowHeight + kGap;
+            rowHeight = 0;
+        }
         sources[i] =
             Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(glyphs[i].width),
                  static_cast<float>(glyphs[i].height));
+        x += glyphs[i].width + kGap;
+        width = std::max(width, x);
+        rowHeight = std::max(rowHeight, glyphs[i].height);
     }
+    Image sheet = ImageBlender::transparent(width, y + rowHeight);
+    for (size_t i = 0; i < glyphs.size(); ++i)
+        ImageBlender::drawOver(sheet, glyphs[i], static_cast<int>(sources[i].minX()),
+                               static_cast<int>(sources[i].minY()));
     RefPtr<Texture> texture =
         Texture::create(view->device().createTexture(sheet),
                         "glyphs:" + style.fontFile + "@" + std::to_string(style.pixelSize));
