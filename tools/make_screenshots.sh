@@ -116,7 +116,8 @@ for picture in "$work"/*/[0-9][0-9]-*.png; do
     out="$screens/$(basename "$picture")"
     convert "$picture" -filter Lanczos -resize "$size" -strip -define png:compression-level=9 "$out"
     if command -v pngquant >/dev/null; then
-        pngquant --quality 65-90 --speed 1 --strip --force --output "$out" "$out"
+        # 99: no palette reaches the quality asked for; the picture stays as it is.
+        pngquant --quality 65-90 --speed 1 --strip --force --output "$out" "$out" || (($? == 99))
     fi
     if command -v optipng >/dev/null; then optipng -quiet -o2 "$out"; fi
 done
