@@ -88,6 +88,10 @@ void Stage::queueKey(const KeyPress& press) {
     keys_.push_back(press);
 }
 
+void Stage::queueZoom(const ZoomGesture& gesture) {
+    zooms_.push_back(gesture);
+}
+
 long Stage::wallClockSeconds() const {
     const Platform* platform = Platform::current();
     return platform ? static_cast<long>(std::floor(platform->wallClockSeconds())) : 0;
@@ -96,6 +100,7 @@ long Stage::wallClockSeconds() const {
 void Stage::runFrame(float dt) {
     if (!animating_) {
         touches_.clear();
+        zooms_.clear();
         keys_.clear();
         return;
     }
@@ -103,6 +108,7 @@ void Stage::runFrame(float dt) {
     actionManager_->beginFrame(frames_ + 1);
     FileWriter::instance().deliverFinished();
     dispatchTouches();
+    dispatchZooms();
     dispatchKeys();
     scheduler_->update(dt);
     actionManager_->update(dt);
@@ -147,6 +153,17 @@ void Stage::dispatchKeys() {
         return;
     for (const KeyPress& press : keys) {
         eventDispatcher_->keyPressed(running_, press);
+    }
+}
+
+void Stage::dispatchZooms() {
+    auto zooms = std::move(zooms_);
+    zooms_.clear();
+    if (running_ && running_->isTransition())
+        return;
+    for (const ZoomGesture& gesture : zooms) {
+        if (eventDispatcher_->zoomed(running_, gesture))
+            ++zoomGesturesUsed_;
     }
 }
 
@@ -236,6 +253,7 @@ void Stage::shutdown() {
     queue_.reset();
     view_.reset();
     touches_.clear();
+    zooms_.clear();
     keys_.clear();
     sceneObserver_ = nullptr;
     time_ = 0;
