@@ -84,11 +84,26 @@ void Stage::queueTouch(TouchPhase phase, Vec2 location) {
     touches_.push_back({phase, location});
 }
 
+namespace {
+// Gestures whose centres lie closer than this (design units) continue one another.
+constexpr float kSameCentre = 1e-3f;
+}  // namespace
+
 void Stage::queueKey(const KeyPress& press) {
     keys_.push_back(press);
 }
 
 void Stage::queueZoom(const ZoomGesture& gesture) {
+    // The steps of one pinch in a frame (each finger moves on its own) make one gesture, so
+    // that a zoom held at a limit does not lose a step that the next one undoes.
+    if (!zooms_.empty()) {
+        ZoomGesture& last = zooms_.back();
+        if ((last.centre + last.pan).distance(gesture.centre) < kSameCentre) {
+            last.pan = last.pan + gesture.pan;
+            last.factor *= gesture.factor;
+            return;
+        }
+    }
     zooms_.push_back(gesture);
 }
 

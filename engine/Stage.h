@@ -75,7 +75,9 @@ public:
     void queueKey(const KeyPress& press);
     // Queues a zoom gesture (a pinch step, the wheel) for the next frame, where it goes to the
     // zoom listeners after the touches; gestures that arrive while scenes change hands reach
-    // neither scene.
+    // neither scene. A gesture that goes on from where the last one queued left its centre
+    // (the next step of the same pinch) joins it: one gesture, the factors multiplied and the
+    // pans added.
     void queueZoom(const ZoomGesture& gesture);
     // Zoom gestures a listener used since the process started.
     uint64_t zoomGesturesUsed() const { return zoomGesturesUsed_; }
