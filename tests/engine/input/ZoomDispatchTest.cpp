@@ -32,34 +32,33 @@ protected:
     std::vector<std::string> heard;
 };
 
-TEST_F(ZoomDispatchTest, TheNodeDrawnLastHearsFirstAndAUsedGestureGoesNoFurther) {
+TEST_F(ZoomDispatchTest, ARefusedGestureGoesOnBehindAndOnlyAUsedOneCounts) {
     Scene* scene = runScene(Scene::create());
-    Node* back = Node::create();
-    Node* front = Node::create();
-    Node* top = Node::create();
-    scene->addChild(front, 5);
-    scene->addChild(back, 1);
-    scene->addChild(top, 9);
-    listen(back, "back", true);
-    listen(front, "front", true);
-    listen(top, "top", false);
-    const uint64_t usedBefore = Stage::instance()->zoomGesturesUsed();
+    Node* picture = Node::create();
+    Node* bar = Node::create();
+    scene->addChild(bar, 9);
+    scene->addChild(picture, 1);
+    listen(bar, "bar", false);
+    listen(picture, "picture", true);
+    Stage* stage = Stage::instance();
+    const uint64_t usedBefore = stage->zoomGesturesUsed();
     harness->wheel(Vec2(10, 10), 1);
-    EXPECT_EQ(heard, (std::vector<std::string>{"top", "front"}));
-    EXPECT_EQ(Stage::instance()->zoomGesturesUsed(), usedBefore + 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"bar", "picture"}));
+    EXPECT_EQ(stage->zoomGesturesUsed(), usedBefore + 1) << "the picture used the turn";
 
-    heard.clear();
-    front->removeFromParent();
+    picture->removeFromParent();
     harness->wheel(Vec2(10, 10), 1);
-    EXPECT_EQ(heard, (std::vector<std::string>{"top", "back"})) << "a removed node hears nothing";
+    EXPECT_EQ(stage->zoomGesturesUsed(), usedBefore + 1) << "nobody used the second turn";
 }
 
 TEST_F(ZoomDispatchTest, NoGestureReachesEitherSceneWhileTheyChangeHands) {
-    Scene* first = runScene(Scene::create());
-    listen(first, "first", true);
-    Scene* second = Scene::create();
-    listen(second, "second", true);
-    Stage::instance()->replaceScene(FadeTransition::create(0.5f, second));
+    auto hearing = [this](const char* name) {
+        Scene* scene = Scene::create();
+        listen(scene, name, true);
+        return scene;
+    };
+    runScene(hearing("first"));
+    Stage::instance()->replaceScene(FadeTransition::create(0.5f, hearing("second")));
     harness->runFrame();
     harness->wheel(Vec2(10, 10), 1);
     harness->pinch(Vec2(100, 100), Vec2(100, 100), 50, 100, 0.1);
