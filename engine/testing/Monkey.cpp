@@ -53,8 +53,8 @@ struct KindWeight {
 constexpr KindWeight kKinds[] = {
     {"tap-target", 36}, {"tap-anywhere", 12}, {"drag", 14},      {"long-press", 2},
     {"wait", 10},       {"long-wait", 0.1},   {"key", 12},       {"stray-touch", 3},
-    {"crowd", 1.5},     {"background", 0.6},  {"shortcut", 1.5}, {"pinch", 4},
-    {"wheel", 3},       {"settle", 0},
+    {"crowd", 1.5},     {"background", 0.6},  {"shortcut", 1.5}, {"pinch", 2},
+    {"wheel", 2},       {"settle", 0},
 };
 
 // The chance that an event during a transition waits for its end.
@@ -425,7 +425,7 @@ void Monkey::pinch() {
         finger('d', 3, anywhere());
     if (!frame())
         return;
-    const long steps = 1 + static_cast<long>(below(30));
+    const long steps = 1 + static_cast<long>(below(20));
     const Vec2 to = unit() < 0.5 ? centre : anywhere();
     const float toSide = spread();
     for (long i = 1; i <= steps; ++i) {
