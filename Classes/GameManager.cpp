@@ -352,6 +352,7 @@ void GameManager::drawFindList() {
         selectedLevel.findList.push_back(selectedLevel.waitingItems.front());
         selectedLevel.waitingItems.pop_front();
     }
+    itemsToFind = TotalItemsRemaining();
 }
 
 void GameManager::readLayoutItems(const engine::ValueDict& objects) {

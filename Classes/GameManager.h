@@ -92,6 +92,8 @@ public:
     float findDivisor = 2.9f;
     int wrongClicks = 0;
     int remainingTime = 60;
+    // How many items the last LoadLevelItems drew for the play to find, all told.
+    int itemsToFind = 0;
     bool soundOn = true;
     bool musicOn = true;
     Level selectedLevel;

@@ -16,6 +16,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
+#include "engine/input/ZoomListener.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
@@ -26,12 +27,13 @@
 #include "Item.h"
 #include "LevelEndScene.h"
 #include "LevelSelectionScene.h"
+#include "PictureZoom.h"
 #include "Utils.h"
 
 int GameScene::scrolldetected = 0;
 
 namespace {
-constexpr float kHudHeight = 120;
+constexpr float kHudHeight = PictureZoom::kHudHeight;
 }  // namespace
 
 engine::Scene* GameScene::createScene() {
@@ -101,6 +103,9 @@ bool GameScene::init() {
     listener->onTouchBegan = [](engine::Touch*) { return true; };
     listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
     stage->eventDispatcher().addListener(listener, this);
+    auto* zoomListener = engine::ZoomListener::create();
+    zoomListener->onZoom = [this](const engine::ZoomGesture& gesture) { return onZoom(gesture); };
+    stage->eventDispatcher().addZoomListener(zoomListener, this);
 
     schedule([this](float dt) { checkLevelEnd(dt); }, 1.0f, "checkLevelEnd");
 
@@ -149,6 +154,15 @@ void GameScene::onTouchEnded(engine::Touch* touch) {
     if (p.y > 0 && scrolldetected == 0 && !onJustFound)
         wrongTap(p);
     scrolldetected = 0;
+}
+
+bool GameScene::onZoom(const engine::ZoomGesture& gesture) {
+    if (paused || switched_ || !scrollView)
+        return false;
+    const float scale = PictureZoom::zoom(*scrollView, gesture, Utils::windowSize());
+    if (hudLayer)
+        hudLayer->showZoomButtonFor(scale);
+    return true;
 }
 
 bool GameScene::isOnPicture(engine::Vec2 worldPoint) const {

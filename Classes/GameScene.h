@@ -11,6 +11,7 @@ class Scene;
 class ScrollView;
 class Sprite;
 class Touch;
+struct ZoomGesture;
 }  // namespace engine
 
 class HudLayer;
@@ -38,6 +39,9 @@ public:
     // down or came up off the picture is not the picture's, and a tap on an
     // item that was just found is never charged.
     void onTouchEnded(engine::Touch* touch);
+    // A pinch or a turn of the wheel zooms the picture about its centre, within the zoom
+    // buttons' limits, and shows the zoom button that fits; not while paused or after the end.
+    bool onZoom(const engine::ZoomGesture& gesture);
     // The once-a-second check: time up, or nothing left to find.
     void checkLevelEnd(float dt);
     // True when `worldPoint` shows the picture: inside the scroll view's view

@@ -23,6 +23,7 @@
 #include "Item.h"
 #include "ItemListView.h"
 #include "MainMenuScene.h"
+#include "PictureZoom.h"
 #include "Utils.h"
 
 int HudLayer::hintCounter = 0;
@@ -228,9 +229,9 @@ void HudLayer::zoomIn(engine::Ref*) {
     const engine::Size content = view->contentSize();
     view->setAnchorPoint(
         engine::Vec2(position.x / content.width, (position.y - 120) / content.height));
-    view->setScale(1.5f);
+    view->setScale(PictureZoom::kZoomedScale);
     const engine::Size window = Utils::windowSize();
-    view->setContentSize(engine::Size(1.4f * window.width - 70, 1.4f * window.height - 85));
+    view->setContentSize(PictureZoom::contentSizeFor(PictureZoom::kZoomedScale, window));
 }
 
 void HudLayer::zoomOut(engine::Ref*) {
@@ -243,6 +244,12 @@ void HudLayer::zoomOut(engine::Ref*) {
     const engine::Vec2 offset = view->contentOffset() - engine::Vec2(window.width, window.height);
     view->setContentSize(window);
     view->setContentOffset(offset, false);
+}
+
+void HudLayer::showZoomButtonFor(float scale) {
+    const bool normal = scale <= PictureZoom::kNormalScale;
+    zoomInItem->setVisible(normal);
+    zoomOutItem->setVisible(!normal);
 }
 
 // Pause and settings --------------------------------------------------------

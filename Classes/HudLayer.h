@@ -37,6 +37,8 @@ public:
     void menuHintCallback(engine::Ref* sender);
     void zoomIn(engine::Ref* sender);
     void zoomOut(engine::Ref* sender);
+    // After a pinch or the wheel: the zoom-in button at the normal scale, else the zoom-out one.
+    void showZoomButtonFor(float scale);
 
     // Pause and settings dialogs.
     void pauseCallback(engine::Ref* sender);

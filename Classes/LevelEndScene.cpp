@@ -48,6 +48,21 @@ std::string LevelEndScene::scoreText(int remainingTime, int wrongClicks) {
     return format("Total Score:\t %d\n Wrong Clicks: \t\t %d", score, wrongClicks);
 }
 
+std::string LevelEndScene::foundText(int found, int total) {
+    return format("Items Found:\t %d of %d", found, total);
+}
+
+void LevelEndScene::addResultText(const std::string& text, engine::Vec2 origin) {
+    const engine::Size window = Utils::windowSize();
+    auto* label = engine::Label::createWithBMFont(
+        "Futura.txt", "Total Score:", engine::TextHAlignment::Left, 0, engine::Vec2());
+    label->setString(text);
+    label->setScale(1.55f);
+    label->setAnchorPoint(engine::Vec2(0, 0.5f));
+    label->setPosition(window.width / 3.5f - origin.x, window.height / 2 - origin.y);
+    addChild(label, 2);
+}
+
 bool LevelEndScene::init() {
     if (!Layer::init())
         return false;
@@ -79,6 +94,8 @@ bool LevelEndScene::init() {
         auto* buttons = engine::Menu::create({menuButton, restartButton});
         buttons->setPosition(0, 0);
         addChild(buttons, 1);
+        addResultText(foundText(gm->itemsToFind - gm->TotalItemsRemaining(), gm->itemsToFind),
+                      engine::Vec2(ox, oy));
         return true;
     }
     auto* nextButton = engine::ImageMenuItem::create("NextLevelBtn.png", "NextLevelBtn1.png", this,
@@ -86,16 +103,10 @@ bool LevelEndScene::init() {
     menuButton->setPosition(pw / 4.4f, ph * 0.15f);
     restartButton->setPosition(pw / 2, ph * 0.15f);
     nextButton->setPosition(pw / 1.29f, ph * 0.15f);
-    auto* score = engine::Label::createWithBMFont(
-        "Futura.txt", "Total Score:", engine::TextHAlignment::Left, 0, engine::Vec2());
-    score->setString(scoreText(gm->remainingTime, gm->wrongClicks));
-    score->setScale(1.55f);
-    score->setAnchorPoint(engine::Vec2(0, 0.5f));
-    score->setPosition(width / 3.5f - ox, height / 2 - oy);
     auto* buttons = engine::Menu::create({menuButton, restartButton, nextButton});
     buttons->setPosition(0, 0);
     addChild(buttons, 1);
-    addChild(score, 2);
+    addResultText(scoreText(gm->remainingTime, gm->wrongClicks), engine::Vec2(ox, oy));
     return true;
 }
 

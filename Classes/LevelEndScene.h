@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -25,4 +26,10 @@ public:
     // "Total Score:\t <score>\n Wrong Clicks: \t\t <wrongClicks>", the score
     // being remainingTime x 100 - wrongClicks x 10.
     static std::string scoreText(int remainingTime, int wrongClicks);
+    // "Items Found:\t <found> of <total>", the time-up text.
+    static std::string foundText(int found, int total);
+
+private:
+    // The result text in the bitmap font, left-aligned in the middle of the picture.
+    void addResultText(const std::string& text, engine::Vec2 origin);
 };

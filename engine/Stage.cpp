@@ -84,8 +84,27 @@ void Stage::queueTouch(TouchPhase phase, Vec2 location) {
     touches_.push_back({phase, location});
 }
 
+namespace {
+// Gestures whose centres lie closer than this (design units) continue one another.
+constexpr float kSameCentre = 1e-3f;
+}  // namespace
+
 void Stage::queueKey(const KeyPress& press) {
     keys_.push_back(press);
+}
+
+void Stage::queueZoom(const ZoomGesture& gesture) {
+    // The steps of one pinch in a frame (each finger moves on its own) make one gesture, so
+    // that a zoom held at a limit does not lose a step that the next one undoes.
+    if (!zooms_.empty()) {
+        ZoomGesture& last = zooms_.back();
+        if ((last.centre + last.pan).distance(gesture.centre) < kSameCentre) {
+            last.pan = last.pan + gesture.pan;
+            last.factor *= gesture.factor;
+            return;
+        }
+    }
+    zooms_.push_back(gesture);
 }
 
 long Stage::wallClockSeconds() const {
@@ -96,6 +115,7 @@ long Stage::wallClockSeconds() const {
 void Stage::runFrame(float dt) {
     if (!animating_) {
         touches_.clear();
+        zooms_.clear();
         keys_.clear();
         return;
     }
@@ -103,6 +123,7 @@ void Stage::runFrame(float dt) {
     actionManager_->beginFrame(frames_ + 1);
     FileWriter::instance().deliverFinished();
     dispatchTouches();
+    dispatchZooms();
     dispatchKeys();
     scheduler_->update(dt);
     actionManager_->update(dt);
@@ -147,6 +168,17 @@ void Stage::dispatchKeys() {
         return;
     for (const KeyPress& press : keys) {
         eventDispatcher_->keyPressed(running_, press);
+    }
+}
+
+void Stage::dispatchZooms() {
+    auto zooms = std::move(zooms_);
+    zooms_.clear();
+    if (running_ && running_->isTransition())
+        return;
+    for (const ZoomGesture& gesture : zooms) {
+        if (eventDispatcher_->zoomed(running_, gesture))
+            ++zoomGesturesUsed_;
     }
 }
 
@@ -236,6 +268,7 @@ void Stage::shutdown() {
     queue_.reset();
     view_.reset();
     touches_.clear();
+    zooms_.clear();
     keys_.clear();
     sceneObserver_ = nullptr;
     time_ = 0;

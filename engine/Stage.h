@@ -7,6 +7,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/input/KeyPress.h"
+#include "engine/input/ZoomGesture.h"
 
 namespace engine {
 
@@ -25,8 +26,8 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // scheduler, action manager and event dispatcher it owns. One per process.
 //
 // One frame, in this order: queued platform input → the results of finished file
-// writes (FileWriter) → touch dispatch → key dispatch → scheduled callbacks → actions → a pending
-// scene change → draw → drain of the autorelease pool.
+// writes (FileWriter) → touch dispatch → zoom dispatch → key dispatch → scheduled callbacks →
+// actions → a pending scene change → draw → drain of the autorelease pool.
 class Stage final {
 public:
     static Stage* instance();
@@ -72,6 +73,14 @@ public:
     // Queues a key press for the next frame; presses that arrive while scenes
     // change hands reach neither scene.
     void queueKey(const KeyPress& press);
+    // Queues a zoom gesture (a pinch step, the wheel) for the next frame, where it goes to the
+    // zoom listeners after the touches; gestures that arrive while scenes change hands reach
+    // neither scene. A gesture that goes on from where the last one queued left its centre
+    // (the next step of the same pinch) joins it: one gesture, the factors multiplied and the
+    // pans added.
+    void queueZoom(const ZoomGesture& gesture);
+    // Zoom gestures a listener used since the process started.
+    uint64_t zoomGesturesUsed() const { return zoomGesturesUsed_; }
     // Runs one frame of dt seconds (does nothing while the animation is stopped).
     void runFrame(float dt);
     // Seconds and frames run so far.
@@ -96,6 +105,7 @@ private:
     ~Stage();
     void dispatchTouches();
     void dispatchKeys();
+    void dispatchZooms();
     void applyPendingScene();
     // After a scene change: drops the textures only the cache holds and gives
     // freed memory back to the system.
@@ -118,6 +128,8 @@ private:
     };
     std::vector<QueuedTouch> touches_;
     std::vector<KeyPress> keys_;
+    std::vector<ZoomGesture> zooms_;
+    uint64_t zoomGesturesUsed_ = 0;
     SceneObserver sceneObserver_;
     double animationInterval_ = 1.0 / 60;
     double time_ = 0;

@@ -7,6 +7,7 @@
 #include "engine/input/KeyListener.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
+#include "engine/input/ZoomListener.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -18,6 +19,11 @@ struct EventDispatcher::Binding {
 
 struct EventDispatcher::KeyBinding {
     RefPtr<KeyListener> listener;
+    Node* node = nullptr;
+};
+
+struct EventDispatcher::ZoomBinding {
+    RefPtr<ZoomListener> listener;
     Node* node = nullptr;
 };
 
@@ -40,6 +46,7 @@ void EventDispatcher::removeListenersFor(Node* node) {
     std::erase_if(bindings_, [&](const Binding& b) { return b.node == node; });
     std::erase_if(claimers_, [&](const Binding& b) { return b.node == node; });
     std::erase_if(keyBindings_, [&](const KeyBinding& b) { return b.node == node; });
+    std::erase_if(zoomBindings_, [&](const ZoomBinding& b) { return b.node == node; });
 }
 
 size_t EventDispatcher::listenerCount() const {
@@ -59,6 +66,22 @@ void EventDispatcher::removeKeyListener(KeyListener* listener) {
 
 size_t EventDispatcher::keyListenerCount() const {
     return keyBindings_.size();
+}
+
+void EventDispatcher::addZoomListener(ZoomListener* listener, Node* node) {
+    if (!listener || !node) {
+        return;
+    }
+    zoomBindings_.push_back({listener, node});
+}
+
+void EventDispatcher::removeZoomListener(ZoomListener* listener) {
+    std::erase_if(zoomBindings_,
+                  [&](const ZoomBinding& b) { return b.listener.get() == listener; });
+}
+
+size_t EventDispatcher::zoomListenerCount() const {
+    return zoomBindings_.size();
 }
 
 bool EventDispatcher::isBound(const Binding& binding) const {
@@ -113,21 +136,40 @@ std::vector<EventDispatcher::Binding> EventDispatcher::drawOrdered(Node* root) c
     return inDrawOrder(root, bindings_);
 }
 
-bool EventDispatcher::keyPressed(Node* root, const KeyPress& press) {
-    for (KeyBinding& b : inDrawOrder(root, keyBindings_)) {
+namespace {
+
+// Offers an event to the bindings under `root`, the node drawn last first, calling `use` on
+// each listener still bound until one uses it; returns whether one did.
+template <class BindingType, class Use>
+bool offerUntilUsed(Node* root, const std::vector<BindingType>& bindings, Use use) {
+    for (const BindingType& b : inDrawOrder(root, bindings)) {
         // An earlier callback may have removed this listener or its node.
-        const bool bound = std::any_of(
-            keyBindings_.begin(), keyBindings_.end(),
-            [&](const KeyBinding& k) { return k.listener == b.listener && k.node == b.node; });
-        if (!bound || !b.listener->onKeyPressed) {
+        const bool bound = std::any_of(bindings.begin(), bindings.end(), [&](const BindingType& k) {
+            return k.listener == b.listener && k.node == b.node;
+        });
+        if (!bound) {
             continue;
         }
         RefPtr<Node> keep(b.node);
-        if (b.listener->onKeyPressed(press)) {
+        if (use(*b.listener)) {
             return true;
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool EventDispatcher::keyPressed(Node* root, const KeyPress& press) {
+    return offerUntilUsed(root, keyBindings_, [&](KeyListener& listener) {
+        return listener.onKeyPressed && listener.onKeyPressed(press);
+    });
+}
+
+bool EventDispatcher::zoomed(Node* root, const ZoomGesture& gesture) {
+    return offerUntilUsed(root, zoomBindings_, [&](ZoomListener& listener) {
+        return listener.onZoom && listener.onZoom(gesture);
+    });
 }
 
 void EventDispatcher::touchBegan(Node* root, Vec2 location, float designHeight) {
@@ -207,6 +249,7 @@ void EventDispatcher::clear() {
     claimers_.clear();
     bindings_.clear();
     keyBindings_.clear();
+    zoomBindings_.clear();
 }
 
 }  // namespace engine

@@ -13,11 +13,14 @@ class KeyPress;
 class Node;
 class Touch;
 class TouchListener;
+class ZoomListener;
+struct ZoomGesture;
 
 // Delivers touches to listeners bound to nodes, by scene-graph priority: the
 // listener whose node is drawn later (on top) is offered a touch first. Only
 // listeners whose node is on the stage take part. One touch at a time.
-// Key presses go the same way, to key listeners, until one uses the press.
+// Key presses and zoom gestures go the same way, to key and zoom listeners, until one uses
+// the press or the gesture.
 class EventDispatcher final {
 public:
     EventDispatcher();
@@ -26,7 +29,7 @@ public:
     // Binds `listener` (retained) to `node`; a node may have several.
     void addListener(TouchListener* listener, Node* node);
     void removeListener(TouchListener* listener);
-    // Removes the node's touch and key listeners.
+    // Removes the node's touch, key and zoom listeners.
     void removeListenersFor(Node* node);
     size_t listenerCount() const;
 
@@ -37,6 +40,14 @@ public:
     // Offers `press` to the key listeners under `root`, the node drawn last
     // first, until one uses it; returns whether one did.
     bool keyPressed(Node* root, const KeyPress& press);
+
+    // Binds a zoom listener (retained) to `node`; a node may have several.
+    void addZoomListener(ZoomListener* listener, Node* node);
+    void removeZoomListener(ZoomListener* listener);
+    size_t zoomListenerCount() const;
+    // Offers `gesture` to the zoom listeners under `root`, the node drawn last
+    // first, until one uses it; returns whether one did.
+    bool zoomed(Node* root, const ZoomGesture& gesture);
 
     // The touch phases, with locations in design units. `root` is the node
     // whose subtree defines the drawing order (the running scene).
@@ -52,6 +63,7 @@ public:
 private:
     struct Binding;
     struct KeyBinding;
+    struct ZoomBinding;
     std::vector<Binding> drawOrdered(Node* root) const;
     void finishTouch(bool cancelled, Vec2 location);
     bool isBound(const Binding& binding) const;
@@ -59,6 +71,7 @@ private:
     std::vector<Binding> bindings_;
     std::vector<Binding> claimers_;
     std::vector<KeyBinding> keyBindings_;
+    std::vector<ZoomBinding> zoomBindings_;
     std::unique_ptr<Touch> touch_;
 };
 

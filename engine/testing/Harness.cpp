@@ -6,6 +6,7 @@
 
 #include "engine/Application.h"
 #include "engine/base/Log.h"
+#include "engine/input/ZoomGesture.h"
 #include "engine/io/FileWriter.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/ImageFile.h"
@@ -99,6 +100,45 @@ void Harness::drag(Vec2 from, Vec2 to, double seconds) {
         move(from + (to - from) * f);
     }
     release(to);
+}
+
+void Harness::fingerDown(int64_t id, Vec2 location) {
+    fingers_.fingerDown(id, location);
+    runFrame();
+}
+
+void Harness::fingerMove(int64_t id, Vec2 location) {
+    fingers_.fingerMoved(id, location);
+    runFrame();
+}
+
+void Harness::fingerUp(int64_t id, Vec2 location) {
+    fingers_.fingerUp(id, location);
+    runFrame();
+}
+
+void Harness::pinch(Vec2 from, Vec2 to, float fromSpread, float toSpread, double seconds) {
+    auto finger = [](Vec2 centre, float spread, float side) {
+        return centre + Vec2(side * spread / 2, 0);
+    };
+    fingerDown(1, finger(from, fromSpread, -1));
+    fingerDown(2, finger(from, fromSpread, 1));
+    const long steps = std::max(1L, std::lround(seconds / kFrameSeconds));
+    for (long i = 1; i <= steps; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(steps);
+        const Vec2 centre = from + (to - from) * f;
+        const float spread = fromSpread + (toSpread - fromSpread) * f;
+        fingers_.fingerMoved(1, finger(centre, spread, -1));
+        fingers_.fingerMoved(2, finger(centre, spread, 1));
+        runFrame();
+    }
+    fingerUp(1, finger(to, toSpread, -1));
+    fingerUp(2, finger(to, toSpread, 1));
+}
+
+void Harness::wheel(Vec2 at, float notches) {
+    Stage::instance()->queueZoom(ZoomGesture::wheel(at, notches));
+    runFrame();
 }
 
 void Harness::key(const KeyPress& press) {

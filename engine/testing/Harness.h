@@ -6,6 +6,7 @@
 #include "engine/AppLifecycle.h"
 #include "engine/base/EventLog.h"
 #include "engine/base/Geometry.h"
+#include "engine/input/FingerTracker.h"
 
 namespace engine {
 
@@ -60,6 +61,18 @@ public:
     void tap(Vec2 location);
     // Press at `from`, moves every frame along the line for `seconds`, release at `to`.
     void drag(Vec2 from, Vec2 to, double seconds);
+    // Fingers on a touch screen, through the platforms' FingerTracker; each runs one frame.
+    void fingerDown(int64_t id, Vec2 location);
+    void fingerMove(int64_t id, Vec2 location);
+    void fingerUp(int64_t id, Vec2 location);
+    // Two fingers, side by side `fromSpread` apart about `from`, move every frame for
+    // `seconds` until they are `toSpread` apart about `to`, and are lifted one frame apart.
+    void pinch(Vec2 from, Vec2 to, float fromSpread, float toSpread, double seconds);
+    // The fingers as the platforms track them, for input fed without a frame (the monkey).
+    FingerTracker& fingers() { return fingers_; }
+    // A turn of the mouse wheel by `notches` (positive: zoom in) with the pointer at `at`;
+    // runs one frame.
+    void wheel(Vec2 at, float notches);
     // A key press, delivered like the platform's; runs one frame.
     void key(const KeyPress& press);
 
@@ -80,6 +93,7 @@ private:
     EventLog events_;
     Application* app_ = nullptr;
     AppLifecycle lifecycle_;
+    FingerTracker fingers_;
     int logSink_ = 0;
 };
 

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/input/FingerTracker.h"
 #include "engine/input/KeyPress.h"
+#include "engine/input/ZoomGesture.h"
 #include "engine/io/FileWriter.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/scene/Scene.h"
@@ -34,6 +36,8 @@ enum class Monkey::Kind {
     Crowd,
     Background,
     Shortcut,
+    Pinch,
+    Wheel,
     Settle,
 };
 
@@ -49,7 +53,8 @@ struct KindWeight {
 constexpr KindWeight kKinds[] = {
     {"tap-target", 36}, {"tap-anywhere", 12}, {"drag", 14},      {"long-press", 2},
     {"wait", 10},       {"long-wait", 0.1},   {"key", 12},       {"stray-touch", 3},
-    {"crowd", 1.5},     {"background", 0.6},  {"shortcut", 1.5}, {"settle", 0},
+    {"crowd", 1.5},     {"background", 0.6},  {"shortcut", 1.5}, {"pinch", 2},
+    {"wheel", 2},       {"settle", 0},
 };
 
 // The chance that an event during a transition waits for its end.
@@ -181,6 +186,7 @@ Monkey::Report Monkey::run() {
     report_.trace = 0xcbf29ce484222325ull;
     const auto start = std::chrono::steady_clock::now();
     const uint64_t writesBefore = FileWriter::instance().writesDone();
+    const uint64_t zoomsBefore = Stage::instance()->zoomGesturesUsed();
     bool going = boot();
     for (event_ = 0; going && event_ < options_.events; ++event_) {
         if (Stage::instance()->hasEnded()) {
@@ -210,6 +216,7 @@ Monkey::Report Monkey::run() {
             report_.wallSeconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             report_.fileWrites = FileWriter::instance().writesDone() - writesBefore;
+            report_.zoomGesturesUsed = Stage::instance()->zoomGesturesUsed() - zoomsBefore;
             options_.progress(report_);
         }
     }
@@ -219,6 +226,7 @@ Monkey::Report Monkey::run() {
     }
     harness_.reset();
     report_.fileWrites = FileWriter::instance().writesDone() - writesBefore;
+    report_.zoomGesturesUsed = Stage::instance()->zoomGesturesUsed() - zoomsBefore;
     report_.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return report_;
@@ -334,6 +342,17 @@ void Monkey::play(Kind kind) {
             frame();
             break;
         }
+        case Kind::Pinch:
+            pinch();
+            break;
+        case Kind::Wheel: {
+            const Vec2 at = anywhere();
+            const float notches = static_cast<float>(unit() * 6 - 3);
+            note("wheel " + point(at) + " " + std::to_string(notches));
+            Stage::instance()->queueZoom(ZoomGesture::wheel(at, notches));
+            frame();
+            break;
+        }
         case Kind::Settle:
             settle();
             break;
@@ -373,6 +392,59 @@ void Monkey::drag(Vec2 from, Vec2 to, long steps) {
             return;
     }
     queue(unit() < 0.1 ? TouchPhase::Cancelled : TouchPhase::Ended, to);
+    frame();
+}
+
+void Monkey::finger(char phase, int64_t id, Vec2 at) {
+    note(std::string("finger ") + phase + std::to_string(id) + " " + point(at));
+    FingerTracker& fingers = harness_->fingers();
+    if (phase == 'd') {
+        fingers.fingerDown(id, at);
+    } else if (phase == 'm') {
+        fingers.fingerMoved(id, at);
+    } else {
+        fingers.fingerUp(id, at);
+    }
+}
+
+void Monkey::pinch() {
+    // Two fingers, now and then a third, that spread or close and wander; they land and
+    // are lifted a few frames apart, in either order, the first one sometimes moving alone.
+    const Vec2 centre = unit() < 0.5 ? target() : anywhere();
+    const auto spread = [this] { return static_cast<float>(unit() * 400); };
+    const float side = spread();
+    const Vec2 a = centre - Vec2(side / 2, 0), b = centre + Vec2(side / 2, 0);
+    finger('d', 1, a);
+    if (unit() < 0.3 && !frames(1 + static_cast<long>(below(10))))
+        return;
+    if (unit() < 0.2)
+        finger('m', 1, a + Vec2(static_cast<float>(unit() * 40 - 20), 0));
+    finger('d', 2, b);
+    const bool third = unit() < 0.1;
+    if (third)
+        finger('d', 3, anywhere());
+    if (!frame())
+        return;
+    const long steps = 1 + static_cast<long>(below(20));
+    const Vec2 to = unit() < 0.5 ? centre : anywhere();
+    const float toSide = spread();
+    for (long i = 1; i <= steps; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(steps);
+        const Vec2 c = centre + (to - centre) * f;
+        const float s = side + (toSide - side) * f;
+        harness_->fingers().fingerMoved(1, c - Vec2(s / 2, 0));
+        harness_->fingers().fingerMoved(2, c + Vec2(s / 2, 0));
+        if (!frame())
+            return;
+    }
+    note("pinch " + std::to_string(steps) + " to " + point(to));
+    const int64_t first = unit() < 0.5 ? 1 : 2;
+    finger('u', first, to);
+    if (!frames(static_cast<long>(below(5))))
+        return;
+    finger('u', 3 - first, to);
+    if (third)
+        finger('u', 3, anywhere());
     frame();
 }
 
@@ -553,6 +625,7 @@ std::string Monkey::Report::text() const {
     out << "events:";
     for (const auto& [kind, count] : eventKinds)
         out << " " << kind << " " << count << ";";
+    out << "\nzoom gestures the game used (pinch steps, wheel turns): " << zoomGesturesUsed;
     out << "\nscreens (times entered, frames shown):\n";
     for (const auto& [screen, shown] : screenFrames) {
         const auto visits = screenVisits.find(screen);

@@ -17,9 +17,9 @@ namespace engine {
 class Node;
 enum class TouchPhase;
 
-// A monkey: random taps, drags, long presses, waits, key presses and stray
-// touch phases over whatever screen runs, on the headless harness with its
-// virtual clock. The same seed and event count give the same run.
+// A monkey: random taps, drags, long presses, waits, key presses, stray touch
+// phases, two-finger pinches and turns of the mouse wheel over whatever screen runs, on the
+// headless harness with its virtual clock. The same seed and event count give the same run.
 //
 // Taps go mostly to what can be pressed: the enabled, visible menu items,
 // check boxes and table cells of the running scene, and the game's own hot
@@ -87,6 +87,8 @@ public:
         long boots = 0;
         long shortcuts = 0;
         long logLines = 0;
+        // Pinch steps and wheel turns a listener of the game used.
+        uint64_t zoomGesturesUsed = 0;
         // Events of each kind.
         std::map<std::string, long> eventKinds;
         // Frames shown and times entered, per screen.
@@ -162,6 +164,9 @@ private:
     void drag(Vec2 from, Vec2 to, long steps);
     void key();
     void strayTouch();
+    // Puts finger `id` down ('d'), moves it ('m') or lifts it ('u') at `at`, without a frame.
+    void finger(char phase, int64_t id, Vec2 at);
+    void pinch();
     void settle();
 
     Vec2 target();

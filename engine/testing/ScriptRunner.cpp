@@ -1,5 +1,8 @@
 #include "engine/testing/ScriptRunner.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/base/EventLog.h"
 #include "engine/input/KeyPress.h"
 #include "engine/Stage.h"
@@ -50,6 +53,14 @@ ScriptRunner::ScriptRunner(Harness& harness, std::string outputFolder)
                simple(2, [this](const Script::Line& l) { harness_.release(point(l, 0)); }));
     addCommand("drag", simple(5, [this](const Script::Line& l) {
                    harness_.drag(point(l, 0), point(l, 2), *Script::number(l, 4));
+               }));
+    addCommand("pinch", simple(7, [this](const Script::Line& l) {
+                   harness_.pinch(point(l, 0), point(l, 2),
+                                  static_cast<float>(*Script::number(l, 4)),
+                                  static_cast<float>(*Script::number(l, 5)), *Script::number(l, 6));
+               }));
+    addCommand("wheel", simple(3, [this](const Script::Line& l) {
+                   harness_.wheel(point(l, 0), static_cast<float>(*Script::number(l, 2)));
                }));
     addCommand("key", Command{1, 1, 0, [this](const Script::Line& l, std::string*) {
                                   harness_.key(*KeyPress::fromName(l.args[0]));
@@ -106,7 +117,25 @@ bool ScriptRunner::check(const Script& script, std::string* error) const {
                                    "shift+ and alt+)");
             return false;
         }
-        if (line.command == "wait" || line.command == "drag") {
+        if (line.command == "pinch") {
+            for (size_t i : {4, 5}) {
+                const double spread = *Script::number(line, i);
+                if (spread < 0 || spread > kLongestSpread) {
+                    *error = lineError(script, line,
+                                       "a spread must lie between 0 and " +
+                                           std::to_string(static_cast<int>(kLongestSpread)));
+                    return false;
+                }
+            }
+        }
+        if (line.command == "wheel" && std::abs(*Script::number(line, 2)) > kMostNotches) {
+            *error = lineError(script, line,
+                               "a wheel turn must lie between -" +
+                                   std::to_string(static_cast<int>(kMostNotches)) + " and " +
+                                   std::to_string(static_cast<int>(kMostNotches)) + " notches");
+            return false;
+        }
+        if (line.command == "wait" || line.command == "drag" || line.command == "pinch") {
             const double seconds = *Script::number(line, line.args.size() - 1);
             if (seconds < 0 || seconds > 86400) {
                 *error = lineError(script, line, "seconds must lie between 0 and 86400");

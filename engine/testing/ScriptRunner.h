@@ -13,7 +13,9 @@ class Harness;
 
 // Runs a script against a harness. Built-in commands:
 //   wait SECONDS, tap X Y, press X Y, move X Y, release X Y,
-//   drag X1 Y1 X2 Y2 SECONDS, key NAME (e.g. "ctrl+z", "shift+up"),
+//   drag X1 Y1 X2 Y2 SECONDS, pinch X1 Y1 X2 Y2 FROM TO SECONDS (two fingers FROM apart about
+//   (X1, Y1) move until they are TO apart about (X2, Y2)), wheel X Y NOTCHES,
+//   key NAME (e.g. "ctrl+z", "shift+up"),
 //   screenshot NAME, background, foreground, quit.
 // Coordinates are design units (origin bottom-left, y up). The game may add
 // commands of its own. Every command is checked (name, argument count and
@@ -27,6 +29,10 @@ public:
         // Runs the line; false with `error` set stops the run.
         std::function<bool(const Script::Line& line, std::string* error)> run;
     };
+
+    // The widest spread of a pinch's fingers, and the longest turn of the wheel, a line may ask.
+    static constexpr double kLongestSpread = 10000;
+    static constexpr double kMostNotches = 100;
 
     ScriptRunner(Harness& harness, std::string outputFolder);
 

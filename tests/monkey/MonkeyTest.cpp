@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -75,6 +76,22 @@ TEST_F(MonkeyTest, TheSameSeedPlaysTheSameRun) {
 
     const engine::Monkey::Report other = monkeyRun(8, 400);
     EXPECT_NE(first.trace, other.trace) << "another seed must play another run";
+}
+
+TEST_F(MonkeyTest, PinchesAndTurnsTheWheelOverThePlayAndSaysHowManyZoomed) {
+    const engine::Monkey::Report report = monkeyRun(11, 400);
+    ASSERT_TRUE(report.clean()) << report.text();
+    const bool played =
+        std::any_of(report.screenFrames.begin(), report.screenFrames.end(),
+                    [](const auto& screen) { return screen.first.starts_with("GameScene"); });
+    ASSERT_TRUE(played) << "the run must reach a play\n" << report.text();
+    EXPECT_GT(report.eventKinds.count("pinch"), 0u) << report.text();
+    EXPECT_GT(report.eventKinds.count("wheel"), 0u) << report.text();
+    EXPECT_GT(report.zoomGesturesUsed, 0u) << "the play must have zoomed\n" << report.text();
+    EXPECT_NE(report.text().find("zoom gestures the game used (pinch steps, wheel turns): " +
+                                 std::to_string(report.zoomGesturesUsed)),
+              std::string::npos)
+        << report.text();
 }
 
 TEST_F(MonkeyTest, TheSurfaceSizeDoesNotChangeWhatThePlayerMeets) {

@@ -167,13 +167,54 @@ TEST_F(PlayTest, AHardPlayLeftAloneEndsAsTimeUpWithoutScoreOrNext) {
     LevelEndScene* end = levelEnd(runningScene());
     ASSERT_NE(end, nullptr);
     for (engine::Node* child : end->children()) {
-        EXPECT_EQ(dynamic_cast<engine::Label*>(child), nullptr) << "no score";
+        if (auto* label = dynamic_cast<engine::Label*>(child)) {
+            EXPECT_EQ(label->string().find("Total Score"), std::string::npos) << "no score";
+        }
         if (auto* menu = dynamic_cast<engine::Menu*>(child)) {
             EXPECT_EQ(menu->childCount(), 2u) << "menu and restart only";
         }
     }
     screenshot("time-up");
 }
+
+// A time up after some finds.
+struct TimeUpCase {
+    const char* name;
+    int difficulty;
+    int finds;
+};
+
+class TimeUpCountTest : public testsupport::PlayFixture,
+                        public ::testing::WithParamInterface<TimeUpCase> {};
+
+TEST_P(TimeUpCountTest, TheTimeUpSaysHowManyItemsWereFoundOfHowMany) {
+    const TimeUpCase& c = GetParam();
+    startPlay(0, c.difficulty, 1);
+    GameManager* gm = GameManager::instance();
+    const int drawn = gm->TotalItemsRemaining();
+    run("wait 5");
+    for (int i = 0; i < c.finds; ++i)
+        run("find 0");
+    ASSERT_EQ(gm->TotalItemsRemaining(), drawn - c.finds) << "each find takes one item";
+    gm->remainingTime = -1;
+    run("wait 2.5");
+    ASSERT_EQ(runningSceneName(), "LevelEndScene");
+    ASSERT_TRUE(gm->timeUp);
+    const LevelEndScene* end = levelEnd(runningScene());
+    ASSERT_NE(end, nullptr);
+    const engine::Label* found = scoreLabel(end);
+    ASSERT_NE(found, nullptr) << "a time up shows how many items were found";
+    EXPECT_EQ(found->string(),
+              "Items Found:\t " + std::to_string(c.finds) + " of " + std::to_string(drawn));
+    EXPECT_TRUE(found->isVisible());
+    if (c.finds == 2)
+        screenshot("time-up-found");
+}
+
+INSTANTIATE_TEST_SUITE_P(Finds, TimeUpCountTest,
+                         ::testing::Values(TimeUpCase{"NoneOnEasy", 0, 0},
+                                           TimeUpCase{"TwoOnHard", 1, 2}),
+                         testsupport::CaseName());
 
 struct PenaltyCase {
     const char* name;

@@ -11,6 +11,7 @@
 #include "engine/Application.h"
 #include "engine/base/Log.h"
 #include "engine/input/KeyPress.h"
+#include "engine/input/ZoomGesture.h"
 #include "engine/platform/sdl/SdlFontRasterizer.h"
 #include "engine/platform/sdl/SdlMixerAudioBackend.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -20,6 +21,15 @@
 
 namespace engine {
 namespace {
+
+// A trackpad pinch that changes the fingers' spread by the whole pad scales by this much more.
+constexpr float kTrackpadPinchGain = 4.0f;
+
+// True for a trackpad: its fingers lie on the pad, not on the screen.
+bool isIndirect(SDL_TouchID device) {
+    const SDL_TouchDeviceType type = SDL_GetTouchDeviceType(device);
+    return type == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || type == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
+}
 
 // The engine's name for an SDL key, or nullopt for a key the engine does not pass on.
 std::optional<KeyCode> keyCodeFor(SDL_Keycode key) {
@@ -249,23 +259,44 @@ void SdlPlatform::handleEvents(Application& app) {
                         toDesign(window_->pointsToPixels(Vec2(e.button.x, e.button.y))));
                 }
                 break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                    const float notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
+                                              ? -e.wheel.preciseY
+                                              : e.wheel.preciseY;
+                    if (notches != 0) {
+                        stage->queueZoom(ZoomGesture::wheel(
+                            toDesign(window_->pointsToPixels(Vec2(e.wheel.mouseX, e.wheel.mouseY))),
+                            notches));
+                    }
+                }
+                break;
+            case SDL_MULTIGESTURE:
+                // A trackpad's pinch, about the pointer; a touch screen's fingers pinch through
+                // the finger tracker instead.
+                if (isIndirect(e.mgesture.touchId) && e.mgesture.dDist != 0) {
+                    int x = 0, y = 0;
+                    SDL_GetMouseState(&x, &y);
+                    const Vec2 at = toDesign(window_->pointsToPixels(Vec2(x, y)));
+                    stage->queueZoom({at, Vec2(), 1 + e.mgesture.dDist * kTrackpadPinchGain});
+                }
+                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                // One finger at a time: the first one down is the touch.
-                if (e.type == SDL_FINGERDOWN && finger_ < 0)
-                    finger_ = e.tfinger.fingerId;
-                if (e.tfinger.fingerId != finger_)
+                // A trackpad's fingers move the pointer, which taps through the mouse.
+                if (isIndirect(e.tfinger.touchId))
                     break;
                 const Size pixels = window_->pixelSize();
                 const Vec2 at =
                     toDesign(Vec2(e.tfinger.x * pixels.width, e.tfinger.y * pixels.height));
-                const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
-                                         : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                                  : TouchPhase::Moved;
-                if (phase == TouchPhase::Ended)
-                    finger_ = -1;
-                stage->queueTouch(phase, at);
+                if (e.type == SDL_FINGERDOWN) {
+                    fingers_.fingerDown(e.tfinger.fingerId, at);
+                } else if (e.type == SDL_FINGERUP) {
+                    fingers_.fingerUp(e.tfinger.fingerId, at);
+                } else {
+                    fingers_.fingerMoved(e.tfinger.fingerId, at);
+                }
                 break;
             }
             default:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/AppLifecycle.h"
+#include "engine/input/FingerTracker.h"
 #include "engine/platform/Platform.h"
 
 namespace engine {
@@ -13,8 +14,9 @@ class Application;
 class SdlFontRasterizer;
 class SdlWindow;
 
-// The desktop platform: SDL windows, the mouse as one touch, SDL finger
-// events as touches, and the frame loop paced by the animation interval.
+// The desktop platform: SDL windows, the mouse as one touch and its wheel as zoom gestures,
+// a touch screen's fingers as a touch or a pinch (FingerTracker), a trackpad's pinch as zoom
+// gestures, and the frame loop paced by the animation interval.
 class SdlPlatform final : public Platform {
 public:
     struct Options {
@@ -48,7 +50,7 @@ private:
     bool quit_ = false;
     AppLifecycle lifecycle_;
     bool pressed_ = false;
-    long long finger_ = -1;
+    FingerTracker fingers_;
 };
 
 }  // namespace engine

@@ -38,6 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"NotANumberForSeconds", "wait nan", "'nan' is not a number"},
         BadLine{"NegativeSeconds", "wait -1", "seconds must lie between"},
         BadLine{"TooManySecondsForADrag", "drag 1 2 3 4 1e9", "seconds must lie between"},
+        BadLine{"TooManySecondsForAPinch", "pinch 1 2 3 4 5 6 1e9", "seconds must lie between"},
+        BadLine{"ANegativeSpread", "pinch 1 2 3 4 -5 6 1", "a spread must lie between 0 and"},
+        BadLine{"AWheelTurnPastAllUse", "wheel 1 2 1e9", "a wheel turn must lie between"},
+        BadLine{"APinchWithoutItsSeconds", "pinch 1 2 3 4 5 6", "wrong number of arguments"},
         BadLine{"AScreenshotNameLeavingItsFolder", "screenshot ../escape", "a screenshot name is"},
         BadLine{"AnArgumentTooMany", "quit now", "wrong number of arguments"}),
     testsupport::CaseName());
