@@ -21,6 +21,7 @@
 #include "LevelEditor.h"
 #include "LevelIconLayer.h"
 #include "MainMenuScene.h"
+#include "PageDots.h"
 #include "SlidingMenuGrid.h"
 #include "Utils.h"
 
@@ -75,6 +76,11 @@ bool LevelSelectionScene::init() {
                                             engine::Vec2(visible.width / 2, visible.height / 2),
                                             engine::Vec2(visible.width / 3.4f, 220), false);
     addChild(grid, 2, kGridTag);
+    // Between the lower row of icons and the back button.
+    if (PageDots* dots = PageDots::createFor(grid)) {
+        dots->setPosition(window.width / 2, window.height / 7.5f);
+        addChild(dots, 4, kPageDotsTag);
+    }
     if (levels.empty()) {
         // An empty grid says why it is empty; back still leads out.
         auto* notice = engine::Label::createWithSystemFont(

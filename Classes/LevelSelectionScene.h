@@ -16,13 +16,15 @@ class Scene;
 class SlidingMenuGrid;
 
 // The levels of the selected category as icons in a paged grid of three
-// columns and two rows, with arrows that step through the pages and a back
-// button to the main menu. An open level leads to the difficulty screen; a
-// locked one shows "Level Locked" for about a second and changes nothing.
+// columns and two rows, with arrows that step through the pages, dots that
+// show the page and a back button to the main menu. An open level leads to the
+// difficulty screen; a locked one shows "Level Locked" for about a second and
+// changes nothing.
 class LevelSelectionScene : public engine::Layer {
 public:
     static constexpr int kGridTag = 100;
     static constexpr int kBackMenuTag = 2;
+    static constexpr int kPageDotsTag = 101;
     static constexpr int kLockNoticeTag = 9000;
     static constexpr const char* kLockNoticeText = "Level Locked";
     // Shown in place of the grid when the category has no level.

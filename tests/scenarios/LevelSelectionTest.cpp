@@ -14,6 +14,7 @@
 #include "engine/ui/Menu.h"
 #include "GameManager.h"
 #include "LevelIconLayer.h"
+#include "PageDots.h"
 #include "SlidingMenuGrid.h"
 #include "tests/scenarios/MenuScreenFixture.h"
 
@@ -60,6 +61,9 @@ protected:
     }
     SlidingMenuGrid* grid() const {
         return static_cast<SlidingMenuGrid*>(screen->childByTag(LevelSelectionScene::kGridTag));
+    }
+    PageDots* dots() const {
+        return dynamic_cast<PageDots*>(screen->childByTag(LevelSelectionScene::kPageDotsTag));
     }
     // "Level Locked" notices on the running scene.
     std::vector<engine::Label*> notices() const {
@@ -143,6 +147,64 @@ TEST_F(LevelSelectionTest, TheArrowsStepTheirOwnCounterAndWrapAround) {
             EXPECT_EQ(grid()->position(), Vec2(-960.0f * c.pages[i], 0));
         }
         EXPECT_EQ(clicks() - before, c.taps.size());
+    }
+}
+
+TEST_F(LevelSelectionTest, DotsUnderTheGridShowThePageForTwoPagesOrMore) {
+    struct Case {
+        int levels;
+        int dots;
+    };
+    for (const Case& c : {Case{0, 0}, Case{6, 0}, Case{7, 2}, Case{13, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.levels << " levels");
+        open(c.levels);
+        ASSERT_NE(dots(), nullptr);
+        EXPECT_EQ(dots()->pageCount(), c.dots);
+        EXPECT_EQ(dots()->childCount(), c.dots == 0 ? 0u : c.dots + 1u) << "and one lit dot";
+        EXPECT_EQ(dots()->position().x, 480);
+        EXPECT_LT(dots()->position().y, 210 - 90) << "below the lower row of icons";
+        EXPECT_GT(dots()->position().y, 56) << "above the back button";
+    }
+}
+
+TEST_F(LevelSelectionTest, TheLitDotFollowsArrowsAndSwipesAndAShortSwipeSpringsBack) {
+    open(13);  // three pages
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int page;
+    };
+    const Step steps[] = {
+        {"next arrow", [this] { tapAndSettle(kNextArrow); }, 1},
+        {"swipe left",
+         [this] {
+             harness->drag({700, 580}, {400, 580}, 0.2);
+         },
+         2},
+        {"a swipe of 8 units",
+         [this] {
+             harness->drag({500, 580}, {508, 580}, 0.2);
+         },
+         2},
+        {"a swipe of 10.5 units",
+         [this] {
+             harness->drag({500, 580}, {489.5f, 580}, 0.2);
+         },
+         2},
+        {"previous arrow (its counter is on 2)", [this] { tapAndSettle(kPrevArrow); }, 0},
+        {"swipe right on the first page",
+         [this] {
+             harness->drag({300, 580}, {700, 580}, 0.2);
+         },
+         0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        harness->advance(0.4);
+        EXPECT_EQ(grid()->getCurrentPage(), step.page);
+        EXPECT_EQ(grid()->position(), Vec2(-960.0f * step.page, 0)) << "the grid rests on a page";
+        EXPECT_EQ(dots()->litPage(), step.page);
     }
 }
 
