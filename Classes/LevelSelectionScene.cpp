@@ -18,6 +18,7 @@
 #include "engine/ui/ImageMenuItem.h"
 #include "engine/ui/Menu.h"
 #include "GameManager.h"
+#include "LevelData.h"
 #include "LevelEditor.h"
 #include "LevelIconLayer.h"
 #include "MainMenuScene.h"
@@ -63,13 +64,19 @@ bool LevelSelectionScene::init() {
     background->setPosition(window.width / 2, window.height / 2);
     addChild(background, -1);
 
-    levels = GameManager::instance()->GetSelectedCategory().levels;
+    // The player's progress opens levels and earns stars.
+    LevelData progress;
+    progress.loadProgress();
+    levels = progress.levels;
     std::vector<engine::MenuItem*> icons;
     for (size_t i = 0; i < levels.size(); ++i) {
         LevelIconLayer* icon =
             LevelIconLayer::create(this, &LevelSelectionScene::levelSelected, levels[i]);
         icon->setTag(static_cast<int>(i));
         icon->setScale(0.75f);
+        if (levels[i].locked)
+            icon->showLockMark();
+        icon->showStars(LevelData::bestStars(levels[i]));
         icons.push_back(icon);
     }
     grid = SlidingMenuGrid::createWithArray(&icons, 3, 2,
@@ -132,7 +139,7 @@ void LevelSelectionScene::levelSelected(engine::Ref* sender) {
     GameManager* gm = GameManager::instance();
     gm->PlayClickSound();
     if (level.locked) {
-        showLockNotice();
+        showLockNotice(lockNoticeText(level));
         return;
     }
     gm->SetSelectedLevelIndex(level.levelIndex);
@@ -153,14 +160,23 @@ engine::Label* LevelSelectionScene::noticeLabel(const std::string& text) {
     return notice;
 }
 
-void LevelSelectionScene::showLockNotice() {
+std::string LevelSelectionScene::lockNoticeText(const Level& level) {
+    const GameManager* gm = GameManager::instance();
+    const Level* before =
+        LevelData::levelBefore(gm->categories, gm->selectedCategoryIndex, level.levelIndex);
+    if (!before)
+        return kLockNoticeText;
+    return std::string(kLockNoticeText) + "\nWin " + before->levelName + " to open it";
+}
+
+void LevelSelectionScene::showLockNotice(const std::string& text) {
     if (lockNoticeShowing)
         return;
     engine::Scene* scene = engine::Stage::instance()->runningScene();
     if (!scene)
         return;
     lockNoticeShowing = true;
-    engine::Label* notice = noticeLabel(kLockNoticeText);
+    engine::Label* notice = noticeLabel(text);
     notice->setTag(kLockNoticeTag);
     scene->addChild(notice, 6);
     notice->runAction(engine::Sequence::create({

@@ -17,9 +17,11 @@ class SlidingMenuGrid;
 
 // The levels of the selected category as icons in a paged grid of three
 // columns and two rows, with arrows that step through the pages, dots that
-// show the page and a back button to the main menu. An open level leads to the
-// difficulty screen; a locked one shows "Level Locked" for about a second and
-// changes nothing.
+// show the page and a back button to the main menu. The player's progress opens levels (a level is open when the catalogue
+// says so or when the level before it was won) and shows each level's best
+// result as stars. An open level leads to the difficulty screen; a locked one,
+// marked with a lock, shows "Level Locked" and which level to win to open it,
+// for about a second, and changes nothing.
 class LevelSelectionScene : public engine::Layer {
 public:
     static constexpr int kGridTag = 100;
@@ -71,7 +73,9 @@ public:
 private:
     // False once this screen has asked for another one: late taps are ignored.
     bool isStillShowing() const;
-    void showLockNotice();
+    // "Level Locked", and below it which level to win to open `level`.
+    static std::string lockNoticeText(const Level& level);
+    void showLockNotice(const std::string& text);
     // A notice in the screen's black text, a quarter of the height up.
     static engine::Label* noticeLabel(const std::string& text);
 };
