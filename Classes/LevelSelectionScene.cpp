@@ -1,5 +1,6 @@
 #include "LevelSelectionScene.h"
 
+#include "CategorySelectionScene.h"
 #include "ChooseDifficulty.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
@@ -117,6 +118,15 @@ bool LevelSelectionScene::init() {
     auto* backMenu = engine::Menu::create({back});
     backMenu->setPosition(0, 0);
     addChild(backMenu, 3, kBackMenuTag);
+
+    auto* categories =
+        engine::ImageMenuItem::create("CategoriesButton.png", "CategoriesButton1.png", this,
+                                      &LevelSelectionScene::menuCategories);
+    categories->setScale(0.7f);
+    categories->setPosition(window.width - window.width / 8, back->positionY());
+    auto* categoriesMenu = engine::Menu::create({categories});
+    categoriesMenu->setPosition(0, 0);
+    addChild(categoriesMenu, 3, kCategoriesMenuTag);
     return true;
 }
 
@@ -207,6 +217,13 @@ void LevelSelectionScene::menuBacktoCategory(engine::Ref*) {
     gm->categories.clear();
     gm->PlayClickSound();
     engine::Stage::instance()->replaceScene(MainMenuScene::createScene());
+}
+
+void LevelSelectionScene::menuCategories(engine::Ref*) {
+    if (!isStillShowing())
+        return;
+    GameManager::instance()->PlayClickSound();
+    engine::Stage::instance()->replaceScene(CategorySelectionScene::createScene());
 }
 
 void LevelSelectionScene::menuPlayCallback(engine::Ref*) {

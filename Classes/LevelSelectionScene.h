@@ -17,7 +17,8 @@ class SlidingMenuGrid;
 
 // The levels of the selected category as icons in a paged grid of three
 // columns and two rows, with arrows that step through the pages, dots that
-// show the page and a back button to the main menu. The player's progress opens levels (a level is open when the catalogue
+// show the page, a back button to the main menu and a button to the category
+// screen. The player's progress opens levels (a level is open when the catalogue
 // says so or when the level before it was won) and shows each level's best
 // result as stars. An open level leads to the difficulty screen; a locked one,
 // marked with a lock, shows "Level Locked" and which level to win to open it,
@@ -27,6 +28,7 @@ public:
     static constexpr int kGridTag = 100;
     static constexpr int kBackMenuTag = 2;
     static constexpr int kPageDotsTag = 101;
+    static constexpr int kCategoriesMenuTag = 3;
     static constexpr int kLockNoticeTag = 9000;
     static constexpr const char* kLockNoticeText = "Level Locked";
     // Shown in place of the grid when the category has no level.
@@ -50,6 +52,8 @@ public:
     void menuLevelPrev(engine::Ref* sender);
     // Empties the catalogue (the next play reads it again) and returns to the main menu.
     void menuBacktoCategory(engine::Ref* sender);
+    // Opens the category screen, which leads to the levels of any category.
+    void menuCategories(engine::Ref* sender);
 
     // Not bound to any control.
     // Opens the level editor on the selected level.
