@@ -13,6 +13,7 @@
 #include "LevelIconLayer.h"
 #include "LevelSelectionScene.h"
 #include "MainMenuScene.h"
+#include "PageDots.h"
 #include "SlidingMenuGrid.h"
 #include "Utils.h"
 
@@ -81,6 +82,11 @@ bool CategorySelectionScene::init() {
     }
     pageCounter = 1;
     addChild(grid, 2, kGridTag);
+    // Under the picture, above the select and back buttons.
+    if (PageDots* dots = PageDots::createFor(grid)) {
+        dots->setPosition(window.width / 2, window.height / 4.5f);
+        addChild(dots, 4, kPageDotsTag);
+    }
 
     auto* select = engine::ImageMenuItem::create("SelectButton.png", "SelectButton1.png", this,
                                                  &CategorySelectionScene::categorySelected);

@@ -13,13 +13,14 @@ class Scene;
 class SlidingMenuGrid;
 
 // The categories of the catalogue, one per page of a paged grid, each shown by
-// its picture under its name. Choosing one (its picture or the select button)
-// opens the level selection of the category on the page shown; back returns
-// to the main menu. Loads the catalogue if it is not loaded.
+// its picture under its name, with dots under it that show the page. Choosing one (its picture or
+// the select button) opens the level selection of the category on the page shown; back returns to
+// the main menu. Loads the catalogue if it is not loaded.
 class CategorySelectionScene : public engine::Layer {
 public:
     static constexpr int kGridTag = 100;
     static constexpr int kButtonMenuTag = 2;
+    static constexpr int kPageDotsTag = 101;
 
     static engine::Scene* createScene();
     static CategorySelectionScene* create();

@@ -38,6 +38,8 @@ public:
     void SelectNextLevel();
 
     // Play state ----------------------------------------------------------------
+    // The whole time of a play at `difficulty`: 240 s easy (0), 20 s hard (1).
+    static int PlaySeconds(int difficulty) { return difficulty == 0 ? 240 : 20; }
     // Charges a wrong tap: one more wrong click, 3 s off on easy, 1 s on hard.
     void GivePenelty();
     int TotalItemsRemaining();

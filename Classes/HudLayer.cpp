@@ -104,7 +104,7 @@ bool HudLayer::init() {
     timer->setTag(kTimerTag);
     addChild(timer, 0);
 
-    gm->remainingTime = gm->difficulty == 0 ? 240 : 20;
+    gm->remainingTime = GameManager::PlaySeconds(gm->difficulty);
     gm->wrongClicks = 0;
     timer->setString(Utils::format_time(gm->remainingTime));
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Menu.h"
 #include "GameManager.h"
 #include "GameScene.h"
+#include "LevelData.h"
 #include "MainMenuScene.h"
 #include "Utils.h"
 
@@ -43,9 +44,13 @@ LevelEndScene* LevelEndScene::create() {
     return engine::create<LevelEndScene>(&LevelEndScene::init);
 }
 
+int LevelEndScene::score(int remainingTime, int wrongClicks) {
+    return remainingTime * 100 - wrongClicks * 10;
+}
+
 std::string LevelEndScene::scoreText(int remainingTime, int wrongClicks) {
-    const int score = remainingTime * 100 - wrongClicks * 10;
-    return format("Total Score:\t %d\n Wrong Clicks: \t\t %d", score, wrongClicks);
+    return format("Total Score:\t %d\n Wrong Clicks: \t\t %d", score(remainingTime, wrongClicks),
+                  wrongClicks);
 }
 
 std::string LevelEndScene::foundText(int found, int total) {
@@ -98,6 +103,8 @@ bool LevelEndScene::init() {
                       engine::Vec2(ox, oy));
         return true;
     }
+    LevelData::recordWin(gm->GetSelectedLevel(), gm->difficulty,
+                         score(gm->remainingTime, gm->wrongClicks));
     auto* nextButton = engine::ImageMenuItem::create("NextLevelBtn.png", "NextLevelBtn1.png", this,
                                                      &LevelEndScene::next);
     menuButton->setPosition(pw / 4.4f, ph * 0.15f);

@@ -11,7 +11,8 @@ class Scene;
 }  // namespace engine
 
 // The end of a play: time up (menu, restart) or level complete (score, menu,
-// restart, next). Reads the outcome from the game manager when it is built.
+// restart, next). Reads the outcome from the game manager when it is built;
+// a level complete is recorded then in the player's progress (LevelData).
 class LevelEndScene : public engine::Layer {
 public:
     // A scene with a new level end layer; also asks the host for an advertisement.
@@ -23,8 +24,9 @@ public:
     void restart(engine::Ref* sender);
     void next(engine::Ref* sender);
 
-    // "Total Score:\t <score>\n Wrong Clicks: \t\t <wrongClicks>", the score
-    // being remainingTime x 100 - wrongClicks x 10.
+    // remainingTime x 100 - wrongClicks x 10.
+    static int score(int remainingTime, int wrongClicks);
+    // "Total Score:\t <score>\n Wrong Clicks: \t\t <wrongClicks>".
     static std::string scoreText(int remainingTime, int wrongClicks);
     // "Items Found:\t <found> of <total>", the time-up text.
     static std::string foundText(int found, int total);

@@ -9,6 +9,7 @@ namespace {
 
 const char* const kActivationKey = "LevelIconLayer.postponedActivate";
 constexpr uint8_t kLockOpacity = 196;
+constexpr float kLockMarkScale = 1.25f;
 
 }  // namespace
 
@@ -64,6 +65,31 @@ LevelIconLayer* LevelIconLayer::createCategoryIcon(Callback callback, const Cate
     icon->setPosition(0, 0);
     icon->addChild(picture, 0);
     return icon;
+}
+
+void LevelIconLayer::showLockMark() {
+    // The picture dims, so that the lock stands out on it.
+    for (engine::Node* child : children())
+        child->setColor(engine::Color3B{140, 140, 150});
+    engine::Sprite* lock = engine::Sprite::create("lock.png");
+    lock->setScale(kLockMarkScale);
+    lock->setPosition(contentSize().width / 2, contentSize().height * 0.55f);
+    addChild(lock, 1, kLockMarkTag);
+}
+
+void LevelIconLayer::showStars(int stars) {
+    if (stars <= 0)
+        return;
+    auto* row = engine::Node::create();
+    constexpr float kStarSpacing = 52;
+    for (int i = 0; i < kMostStars; ++i) {
+        engine::Sprite* star = engine::Sprite::create(i < stars ? "star.png" : "star_empty.png");
+        star->setPosition((i - (kMostStars - 1) / 2.0f) * kStarSpacing, 0);
+        row->addChild(star);
+    }
+    // Astride the picture's upper frame, clear of the name plate at its foot.
+    row->setPosition(contentSize().width / 2, contentSize().height * 0.95f);
+    addChild(row, 1, kStarsTag);
 }
 
 void LevelIconLayer::onEnter() {

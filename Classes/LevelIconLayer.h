@@ -42,6 +42,15 @@ public:
 
     ~LevelIconLayer() override;
 
+    static constexpr int kLockMarkTag = 31;
+    static constexpr int kStarsTag = 32;
+    static constexpr int kMostStars = 3;
+    // Dims the icon's picture and puts "lock.png" over its middle.
+    void showLockMark();
+    // Puts a row of kMostStars stars along the top of the icon's picture, the first `stars`
+    // of them lit ("star.png", the others "star_empty.png"); 0 shows none.
+    void showStars(int stars);
+
     // Replaces the icon's level with a copy of `newLevel`.
     void SetLevel(const Level& newLevel) { level = newLevel; }
 

@@ -1,5 +1,6 @@
 #include "LevelSelectionScene.h"
 
+#include "CategorySelectionScene.h"
 #include "ChooseDifficulty.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
@@ -18,9 +19,11 @@
 #include "engine/ui/ImageMenuItem.h"
 #include "engine/ui/Menu.h"
 #include "GameManager.h"
+#include "LevelData.h"
 #include "LevelEditor.h"
 #include "LevelIconLayer.h"
 #include "MainMenuScene.h"
+#include "PageDots.h"
 #include "SlidingMenuGrid.h"
 #include "Utils.h"
 
@@ -62,19 +65,30 @@ bool LevelSelectionScene::init() {
     background->setPosition(window.width / 2, window.height / 2);
     addChild(background, -1);
 
-    levels = GameManager::instance()->GetSelectedCategory().levels;
+    // The player's progress opens levels and earns stars.
+    LevelData progress;
+    progress.loadProgress();
+    levels = progress.levels;
     std::vector<engine::MenuItem*> icons;
     for (size_t i = 0; i < levels.size(); ++i) {
         LevelIconLayer* icon =
             LevelIconLayer::create(this, &LevelSelectionScene::levelSelected, levels[i]);
         icon->setTag(static_cast<int>(i));
         icon->setScale(0.75f);
+        if (levels[i].locked)
+            icon->showLockMark();
+        icon->showStars(LevelData::bestStars(levels[i]));
         icons.push_back(icon);
     }
     grid = SlidingMenuGrid::createWithArray(&icons, 3, 2,
                                             engine::Vec2(visible.width / 2, visible.height / 2),
                                             engine::Vec2(visible.width / 3.4f, 220), false);
     addChild(grid, 2, kGridTag);
+    // Between the lower row of icons and the back button.
+    if (PageDots* dots = PageDots::createFor(grid)) {
+        dots->setPosition(window.width / 2, window.height / 7.5f);
+        addChild(dots, 4, kPageDotsTag);
+    }
     if (levels.empty()) {
         // An empty grid says why it is empty; back still leads out.
         auto* notice = engine::Label::createWithSystemFont(
@@ -104,6 +118,15 @@ bool LevelSelectionScene::init() {
     auto* backMenu = engine::Menu::create({back});
     backMenu->setPosition(0, 0);
     addChild(backMenu, 3, kBackMenuTag);
+
+    auto* categories =
+        engine::ImageMenuItem::create("CategoriesButton.png", "CategoriesButton1.png", this,
+                                      &LevelSelectionScene::menuCategories);
+    categories->setScale(0.7f);
+    categories->setPosition(window.width - window.width / 8, back->positionY());
+    auto* categoriesMenu = engine::Menu::create({categories});
+    categoriesMenu->setPosition(0, 0);
+    addChild(categoriesMenu, 3, kCategoriesMenuTag);
     return true;
 }
 
@@ -126,7 +149,7 @@ void LevelSelectionScene::levelSelected(engine::Ref* sender) {
     GameManager* gm = GameManager::instance();
     gm->PlayClickSound();
     if (level.locked) {
-        showLockNotice();
+        showLockNotice(lockNoticeText(level));
         return;
     }
     gm->SetSelectedLevelIndex(level.levelIndex);
@@ -147,14 +170,23 @@ engine::Label* LevelSelectionScene::noticeLabel(const std::string& text) {
     return notice;
 }
 
-void LevelSelectionScene::showLockNotice() {
+std::string LevelSelectionScene::lockNoticeText(const Level& level) {
+    const GameManager* gm = GameManager::instance();
+    const Level* before =
+        LevelData::levelBefore(gm->categories, gm->selectedCategoryIndex, level.levelIndex);
+    if (!before)
+        return kLockNoticeText;
+    return std::string(kLockNoticeText) + "\nWin " + before->levelName + " to open it";
+}
+
+void LevelSelectionScene::showLockNotice(const std::string& text) {
     if (lockNoticeShowing)
         return;
     engine::Scene* scene = engine::Stage::instance()->runningScene();
     if (!scene)
         return;
     lockNoticeShowing = true;
-    engine::Label* notice = noticeLabel(kLockNoticeText);
+    engine::Label* notice = noticeLabel(text);
     notice->setTag(kLockNoticeTag);
     scene->addChild(notice, 6);
     notice->runAction(engine::Sequence::create({
@@ -185,6 +217,13 @@ void LevelSelectionScene::menuBacktoCategory(engine::Ref*) {
     gm->categories.clear();
     gm->PlayClickSound();
     engine::Stage::instance()->replaceScene(MainMenuScene::createScene());
+}
+
+void LevelSelectionScene::menuCategories(engine::Ref*) {
+    if (!isStillShowing())
+        return;
+    GameManager::instance()->PlayClickSound();
+    engine::Stage::instance()->replaceScene(CategorySelectionScene::createScene());
 }
 
 void LevelSelectionScene::menuPlayCallback(engine::Ref*) {

@@ -16,13 +16,19 @@ class Scene;
 class SlidingMenuGrid;
 
 // The levels of the selected category as icons in a paged grid of three
-// columns and two rows, with arrows that step through the pages and a back
-// button to the main menu. An open level leads to the difficulty screen; a
-// locked one shows "Level Locked" for about a second and changes nothing.
+// columns and two rows, with arrows that step through the pages, dots that
+// show the page, a back button to the main menu and a button to the category
+// screen. The player's progress opens levels (a level is open when the catalogue
+// says so or when the level before it was won) and shows each level's best
+// result as stars. An open level leads to the difficulty screen; a locked one,
+// marked with a lock, shows "Level Locked" and which level to win to open it,
+// for about a second, and changes nothing.
 class LevelSelectionScene : public engine::Layer {
 public:
     static constexpr int kGridTag = 100;
     static constexpr int kBackMenuTag = 2;
+    static constexpr int kPageDotsTag = 101;
+    static constexpr int kCategoriesMenuTag = 3;
     static constexpr int kLockNoticeTag = 9000;
     static constexpr const char* kLockNoticeText = "Level Locked";
     // Shown in place of the grid when the category has no level.
@@ -46,6 +52,8 @@ public:
     void menuLevelPrev(engine::Ref* sender);
     // Empties the catalogue (the next play reads it again) and returns to the main menu.
     void menuBacktoCategory(engine::Ref* sender);
+    // Opens the category screen, which leads to the levels of any category.
+    void menuCategories(engine::Ref* sender);
 
     // Not bound to any control.
     // Opens the level editor on the selected level.
@@ -69,7 +77,9 @@ public:
 private:
     // False once this screen has asked for another one: late taps are ignored.
     bool isStillShowing() const;
-    void showLockNotice();
+    // "Level Locked", and below it which level to win to open `level`.
+    static std::string lockNoticeText(const Level& level);
+    void showLockNotice(const std::string& text);
     // A notice in the screen's black text, a quarter of the height up.
     static engine::Label* noticeLabel(const std::string& text);
 };

@@ -166,10 +166,10 @@ void SlidingMenuGrid::TouchEnded(engine::Touch*) {
             } else if (!towardsNext && currentPage > 0) {
                 --currentPage;
             }
-            moveToCurrentPage();
-        } else if (pageCount == 1) {
-            moveToCurrentPage();
         }
+        // Also a drag too short to turn the page ends on a page: it springs back.
+        if (pageCount > 0)
+            moveToCurrentPage();
     } else if (selectedItem && selectedItem->isEnabled()) {
         engine::RefPtr<engine::MenuItem> item = selectedItem;
         item->unselected();
@@ -200,6 +200,8 @@ engine::Vec2 SlidingMenuGrid::GetPositionOfCurrentPageWithOffset(float offset) c
 
 void SlidingMenuGrid::moveToCurrentPage() {
     runAction(engine::MoveTo::create(0.3f * moveTimeFactor, GetPositionOfCurrentPage()));
+    if (pageChanged_)
+        pageChanged_(currentPage);
 }
 
 int SlidingMenuGrid::limitPage(int page) const {

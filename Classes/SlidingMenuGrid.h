@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Create.h"
@@ -22,7 +24,8 @@ class Touch;
 // Touches that begin on an enabled, visible item belong to the inner menu,
 // which presses the item. The grid takes every other touch that reaches it
 // (and swallows it): a drag longer than the dead zone turns the page, a tap
-// on a disabled item picks it without activating it.
+// on a disabled item picks it without activating it. Every drag ends with
+// the grid on a page: one that does not turn the page springs back.
 class SlidingMenuGrid : public engine::Layer {
 public:
     // A grid of `items` (read only; null fails), `cols` per row and `rows` per
@@ -72,6 +75,11 @@ public:
     // block of items of `page` (counted from 1, limited like gotoPage).
     void setPageLabel(int page, engine::Node* node, bool above);
 
+    // Called with the page (counted from 0) each time the grid moves to a page.
+    void setPageChangedCallback(std::function<void(int)> callback) {
+        pageChanged_ = std::move(callback);
+    }
+
     engine::Menu* getItemMenu() const { return itemMenu; }
     bool isMoving() const { return moving; }
 
@@ -101,4 +109,5 @@ private:
     float moveTimeFactor = 1.0f;
     int rowCount = 0;
     engine::Menu* itemMenu = nullptr;
+    std::function<void(int)> pageChanged_;
 };

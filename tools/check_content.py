@@ -24,16 +24,16 @@ SAFE_Y = (100, DESIGN_H - 70)  # item centres stay clear of the heads-up bar and
 
 # Files the game opens by these exact names.
 NAMED_FILES = """
-BackButton.png BackButton1.png BackButtong.png CharlemagneStd-Bold.ttf ChooseDifficulty.jpg ChooseMode.jpg
+BackButton.png BackButton1.png BackButtong.png CategoriesButton.png CategoriesButton1.png CharlemagneStd-Bold.ttf ChooseDifficulty.jpg ChooseMode.jpg
 Click.mp3 Exit.png Exit1.png Futura.txt Hint.png Hint1.png HintD.png LevelCompleteMenuBtn.png
 LevelCompleteMenuBtn1.png LevelListFile.plist LevelSelection.jpg LevelSelection.png MainBackground.jpg
 Music.png NextLevelBtn.png NextLevelBtn1.png PauseMenu.png PauseMenu1.png PlayButton.png PlayButton1.png
 RestartBtn.png RestartBtn1.png ResumeBtn.png ResumeBtn1.png RotateLeft.png RotateRight.png SelectButton.png
-SelectButton1.png SettingsBtn.png SettingsBtn1.png Sound.png SplashScreen.jpg ZoomIn.png ZoomOut.png
+SelectButton1.png SettingsBtn.png SettingsBtn1.png Sound.png SplashScreen.jpg star.png star_empty.png ZoomIn.png ZoomOut.png
 check_box_active.png check_box_active_disable.png check_box_normal.png check_box_normal_disable.png
 check_box_normal_press.png correct.mp3 del.png easy.png easy1.png facebook.png facebook1.png hard.png
 hard1.png ishare.png ishare1.png item-box.png itemsleft.png itemslist.png level_complete.png level_next.png
-level_prev.png lock.png music.mp3 pausedialog.png picture.png picture1.png save.png settings.png
+level_prev.png lock.png music.mp3 page_dot_off.png page_dot_on.png pausedialog.png picture.png picture1.png save.png settings.png
 starteffect.plist time-up.png twitter.png twitter1.png whatsapp.png whatsapp1.png word.png word1.png
 wrong.mp3 wrong.png
 """.split()

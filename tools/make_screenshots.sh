@@ -42,6 +42,24 @@ run() {
     }
 }
 
+# A player who has won a few levels, so that the level choice shows stars:
+# the kitchen (three), the living room (two) and the bedroom (one).
+mkdir -p "$work/data"
+cat >"$work/data/store.plist" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+	<key>kitchen</key><integer>1</integer>
+	<key>kitchen.best.easy</key><integer>15200</integer>
+	<key>living_room</key><integer>3</integer>
+	<key>living_room.best.easy</key><integer>7100</integer>
+	<key>living_room.best.hard</key><integer>400</integer>
+	<key>bedroom</key><integer>2</integer>
+	<key>bedroom.best.hard</key><integer>300</integer>
+</dict>
+</plist>
+PLIST
+
 # From launch through the menus, by taps on the real buttons (design units,
 # origin bottom-left, on the 960 x 640 screen).
 run front <<'SCRIPT'

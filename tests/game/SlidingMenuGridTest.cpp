@@ -107,19 +107,22 @@ TEST_F(SlidingMenuGridTest, LaysItemsOutPageByPageAndCountsThePages) {
 
 TEST_F(SlidingMenuGridTest, ADragTurnsThePageOnlyBeyondTheDeadZone) {
     struct Case {
-        float dx;     // finger movement to the right
-        int page;     // page after the drag, from page 0
-        float restX;  // where the grid rests afterwards
+        float dx;       // finger movement to the right
+        int startPage;  // page before the drag, of three
+        int page;       // page after the drag
+        float restX;    // where the grid rests afterwards
     };
     const Case cases[] = {
-        {-10.9f, 0, -10.9f},  // whole part 10 is not beyond 10: left where the drag put it
-        {-11, 1, -kW},        // left shows the next page
-        {11, 0, 0},           // right on the first page: back to it
-        {-300, 1, -kW},
+        {-10.9f, 0, 0, 0},  // whole part 10 is not beyond 10: springs back to its page
+        {10.9f, 1, 1, -kW}, {-4, 2, 2, -2 * kW}, {-11, 0, 1, -kW},  // left shows the next page
+        {11, 0, 0, 0},  // right on the first page: back to it
+        {11, 1, 0, 0},      {-300, 0, 1, -kW},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.dx);
-        makeGrid(7);
+        SCOPED_TRACE(testing::Message() << c.dx << " from page " << c.startPage);
+        makeGrid(13);
+        grid->gotoPage(c.startPage + 1);
+        settle();
         swipeBy(c.dx);
         settle();
         EXPECT_EQ(grid->getCurrentPage(), c.page);

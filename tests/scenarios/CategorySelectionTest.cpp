@@ -13,6 +13,7 @@
 #include "GameManager.h"
 #include "LevelIconLayer.h"
 #include "LevelSelectionScene.h"
+#include "PageDots.h"
 #include "SlidingMenuGrid.h"
 #include "tests/scenarios/MenuScreenFixture.h"
 
@@ -35,10 +36,13 @@ protected:
         engine::Scene* scene = runScene(CategorySelectionScene::createScene());
         screen = static_cast<CategorySelectionScene*>(scene->children().front());
         grid = static_cast<SlidingMenuGrid*>(screen->childByTag(CategorySelectionScene::kGridTag));
+        dots = dynamic_cast<PageDots*>(screen->childByTag(CategorySelectionScene::kPageDotsTag));
+        ASSERT_NE(dots, nullptr) << "three categories, three pages: the dots show";
     }
 
     CategorySelectionScene* screen = nullptr;
     SlidingMenuGrid* grid = nullptr;
+    PageDots* dots = nullptr;
 };
 
 TEST_F(CategorySelectionTest, EachPageShowsOneCategoryUnderItsName) {
@@ -80,6 +84,7 @@ TEST_F(CategorySelectionTest, TheArrowsCycleThroughThePages) {
         tapAndSettle(step.arrow);
         EXPECT_EQ(grid->getCurrentPage(), step.page);
         EXPECT_EQ(grid->position(), Vec2(-960.0f * step.page, 0));
+        EXPECT_EQ(dots->litPage(), step.page) << "the lit dot is the page shown";
         expectedClicks += step.arrow == kNextArrow;  // the previous arrow is silent
         EXPECT_EQ(clicks(), expectedClicks);
     }
@@ -91,6 +96,7 @@ TEST_F(CategorySelectionTest, TheChoiceIsTheCategoryOnThePageShown) {
         harness->advance(0.4);
     }
     ASSERT_EQ(grid->getCurrentPage(), 2);
+    EXPECT_EQ(dots->litPage(), 2) << "the dots follow a swipe";
     EXPECT_EQ(screen->pageCounter, 1);
     tapAndSettle(kSelect);
     EXPECT_EQ(gm->selectedCategoryIndex, 2);
@@ -101,6 +107,21 @@ TEST_F(CategorySelectionTest, TheChoiceIsTheCategoryOnThePageShown) {
     EXPECT_EQ(levels->levels[0].levelName, gm->categories[2].levels[0].levelName);
     EXPECT_THAT(harness->events().eventsOfKind("transition"), ::testing::IsEmpty());
     EXPECT_EQ(clicks(), 1u);
+}
+
+TEST_F(CategorySelectionTest, TheDotsSitUnderThePictureAndASwipeTooShortSpringsBack) {
+    ASSERT_EQ(dots->pageCount(), 3);
+    EXPECT_EQ(dots->position(), Vec2(480, 640 / 4.5f));
+    EXPECT_EQ(dots->litPage(), 0);
+    std::string error;
+    tapAndSettle(kNextArrow);
+    EXPECT_TRUE(harness->screenshot(outputFolder() + "/category-selection-page-2.png", &error))
+        << error;
+    harness->drag({500, 580}, {492, 580}, 0.2);  // 8 units: not beyond the dead zone
+    harness->advance(0.4);
+    EXPECT_EQ(grid->getCurrentPage(), 1);
+    EXPECT_EQ(grid->position(), Vec2(-960, 0)) << "back where it was, not left 8 units off";
+    EXPECT_EQ(dots->litPage(), 1);
 }
 
 TEST_F(CategorySelectionTest, TappingThePictureChoosesItsPageAndLogsItsTag) {

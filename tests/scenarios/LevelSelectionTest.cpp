@@ -10,10 +10,14 @@
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Texture.h"
 #include "engine/Stage.h"
 #include "engine/ui/Menu.h"
 #include "GameManager.h"
+#include "LevelData.h"
 #include "LevelIconLayer.h"
+#include "PageDots.h"
 #include "SlidingMenuGrid.h"
 #include "tests/scenarios/MenuScreenFixture.h"
 
@@ -33,7 +37,7 @@ const Vec2 kPrevArrow(40, 320);
 const Vec2 kBack(480, 33);
 
 // A level selection over an in-memory category of `count` levels named
-// "L0", "L1", ...; the levels listed in `locked` are locked.
+// "L0", "L1", ... (codes "c0", "c1", ...); the levels listed in `locked` are locked.
 class LevelSelectionTest : public menutest::MenuScreenFixture {
 protected:
     LevelSelectionScene* open(int count, std::vector<int> locked = {}) {
@@ -42,6 +46,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             Level level;
             level.levelName = "L" + std::to_string(i);
+            level.levelCode = "c" + std::to_string(i);
             level.levelIndex = i;
             level.levelIcon = "levels/kitchen/icon.png";
             level.backgroundName = "levels/kitchen/background.jpg";
@@ -60,6 +65,12 @@ protected:
     }
     SlidingMenuGrid* grid() const {
         return static_cast<SlidingMenuGrid*>(screen->childByTag(LevelSelectionScene::kGridTag));
+    }
+    PageDots* dots() const {
+        return dynamic_cast<PageDots*>(screen->childByTag(LevelSelectionScene::kPageDotsTag));
+    }
+    LevelIconLayer* icon(int index) const {
+        return dynamic_cast<LevelIconLayer*>(grid()->getItemMenu()->children().at(index));
     }
     // "Level Locked" notices on the running scene.
     std::vector<engine::Label*> notices() const {
@@ -146,6 +157,114 @@ TEST_F(LevelSelectionTest, TheArrowsStepTheirOwnCounterAndWrapAround) {
     }
 }
 
+TEST_F(LevelSelectionTest, DotsUnderTheGridShowThePageForTwoPagesOrMore) {
+    struct Case {
+        int levels;
+        int dots;
+    };
+    for (const Case& c : {Case{0, 0}, Case{6, 0}, Case{7, 2}, Case{13, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.levels << " levels");
+        open(c.levels);
+        ASSERT_NE(dots(), nullptr);
+        EXPECT_EQ(dots()->pageCount(), c.dots);
+        EXPECT_EQ(dots()->childCount(), c.dots == 0 ? 0u : c.dots + 1u) << "and one lit dot";
+        EXPECT_EQ(dots()->position().x, 480);
+        EXPECT_LT(dots()->position().y, 210 - 90) << "below the lower row of icons";
+        EXPECT_GT(dots()->position().y, 56) << "above the back button";
+    }
+}
+
+TEST_F(LevelSelectionTest, TheLitDotFollowsArrowsAndSwipesAndAShortSwipeSpringsBack) {
+    open(13);  // three pages
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int page;
+    };
+    const Step steps[] = {
+        {"next arrow", [this] { tapAndSettle(kNextArrow); }, 1},
+        {"swipe left",
+         [this] {
+             harness->drag({700, 580}, {400, 580}, 0.2);
+         },
+         2},
+        {"a swipe of 8 units",
+         [this] {
+             harness->drag({500, 580}, {508, 580}, 0.2);
+         },
+         2},
+        {"a swipe of 10.5 units",
+         [this] {
+             harness->drag({500, 580}, {489.5f, 580}, 0.2);
+         },
+         2},
+        {"previous arrow (its counter is on 2)", [this] { tapAndSettle(kPrevArrow); }, 0},
+        {"swipe right on the first page",
+         [this] {
+             harness->drag({300, 580}, {700, 580}, 0.2);
+         },
+         0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        harness->advance(0.4);
+        EXPECT_EQ(grid()->getCurrentPage(), step.page);
+        EXPECT_EQ(grid()->position(), Vec2(-960.0f * step.page, 0)) << "the grid rests on a page";
+        EXPECT_EQ(dots()->litPage(), step.page);
+    }
+}
+
+TEST_F(LevelSelectionTest, ProgressOpensTheLevelAfterAWinAndShowsEachBestResultAsStars) {
+    struct Win {
+        int level, difficulty, score;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Win> wins;
+        std::vector<bool> lockMarks;  // per icon
+        std::vector<int> stars;       // lit stars per icon
+    };
+    const Case cases[] = {
+        {"nothing won", {}, {false, true, true}, {0, 0, 0}},
+        {"the first won: the second opens", {{0, 0, 100}}, {false, false, true}, {1, 0, 0}},
+        {"a win opens only the level after it", {{2, 1, 1000}}, {false, true, true}, {0, 0, 3}},
+        {"the best of both difficulties",
+         {{0, 0, 100}, {0, 1, 600}},
+         {false, false, true},
+         {2, 0, 0}},
+        {"a worse win keeps the best",
+         {{0, 0, 12000}, {0, 0, 100}},
+         {false, false, true},
+         {3, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::KeyValueStore::instance().reset();
+        Level level;
+        for (const Win& win : c.wins) {
+            level.levelCode = "c" + std::to_string(win.level);
+            LevelData::recordWin(level, win.difficulty, win.score);
+        }
+        open(3, {1, 2});
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(icon(i)->level.locked, c.lockMarks[i]);
+            EXPECT_EQ(icon(i)->childByTag(LevelIconLayer::kLockMarkTag) != nullptr, c.lockMarks[i]);
+            int lit = 0;
+            if (engine::Node* row = icon(i)->childByTag(LevelIconLayer::kStarsTag)) {
+                EXPECT_EQ(row->childCount(), 3u);
+                for (engine::Node* star : row->children()) {
+                    const std::string& picture =
+                        static_cast<engine::Sprite*>(star)->texture()->name();
+                    lit += picture.ends_with("/star.png") || picture == "star.png";
+                }
+            }
+            EXPECT_EQ(lit, c.stars[i]);
+        }
+    }
+}
+
 TEST_F(LevelSelectionTest, ALockedLevelShowsOneNoticeAndChangesNothing) {
     open(3, {1});
     gm->SetSelectedLevelIndex(2);
@@ -153,7 +272,7 @@ TEST_F(LevelSelectionTest, ALockedLevelShowsOneNoticeAndChangesNothing) {
     harness->advance(0.15);
     auto shown = notices();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0]->string(), "Level Locked");
+    EXPECT_EQ(shown[0]->string(), "Level Locked\nWin L0 to open it");
     EXPECT_EQ(shown[0]->fontSize(), 40);
     EXPECT_EQ(shown[0]->textColor(), (engine::Color4B{0, 0, 0, 255}));
     EXPECT_EQ(shown[0]->position(), Vec2(480, 160));

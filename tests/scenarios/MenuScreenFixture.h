@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/EventLog.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/Stage.h"
 #include "engine/testing/Harness.h"
@@ -45,19 +46,21 @@ inline ::testing::AssertionResult loggedLine(const engine::EventLog& log, const 
     return testsupport::LogSearch::exactly(log, line);
 }
 
-// A headless stage over the project's resources with a fresh game manager,
-// for tests of one menu screen at a time.
+// A headless stage over the project's resources with a fresh game manager
+// and an empty progress store in memory, for tests of one menu screen at a time.
 class MenuScreenFixture : public testsupport::StageFixture {
 protected:
     void SetUp() override {
         StageFixture::SetUp();
         gm = GameManager::instance();
         gm->reset();
+        engine::KeyValueStore::instance().reset();  // no progress: the catalogue's locks
         LevelSelectionScene::lockNoticeShowing = false;
     }
     void TearDown() override {
         StageFixture::TearDown();
         gm->reset();
+        engine::KeyValueStore::instance().reset();
     }
 
     // Taps and lets a page move (0.3 s) finish.

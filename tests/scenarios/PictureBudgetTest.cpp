@@ -108,7 +108,7 @@ protected:
     }
 
     // The icons of the level selection that show their own picture, and those that show the
-    // placeholder.
+    // placeholder (lock marks aside).
     struct Icons {
         int real = 0;
         int placeholders = 0;
@@ -118,6 +118,8 @@ protected:
         std::function<void(engine::Node*)> visit = [&](engine::Node* node) {
             if (dynamic_cast<LevelIconLayer*>(node)) {
                 for (engine::Node* child : node->children()) {
+                    if (child->tag() == LevelIconLayer::kLockMarkTag)
+                        continue;  // not the level's picture
                     if (auto* picture = dynamic_cast<engine::Sprite*>(child))
                         ++(picture->isPlaceholder() ? found.placeholders : found.real);
                 }

@@ -6,6 +6,7 @@
 #include "AppDelegate.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/platform/Window.h"
 #include "engine/Stage.h"
 #include "engine/testing/Harness.h"
@@ -22,9 +23,9 @@ public:
     static std::string projectResources() { return std::string(GLIMMER_SOURCE_DIR) + "/Resources"; }
 
     // Quiets stderr, maps the resource search entry onto `resources` alone (the base folder
-    // leads nowhere), resets the game manager, makes a harness of `options` and launches `app`
-    // on it; with `window`, the view draws into it instead of the harness's offscreen picture.
-    // Null when the launch fails.
+    // leads nowhere), resets the game manager and the store, makes a harness of `options` and
+    // launches `app` on it; with `window`, the view draws into it instead of the harness's
+    // offscreen picture. Null when the launch fails.
     static std::unique_ptr<engine::Harness> boot(
         AppDelegate& app, const std::string& resources,
         const engine::Harness::Options& options = engine::Harness::Options(),
@@ -35,6 +36,7 @@ public:
         files.setBaseFolder("/nonexistent/base");
         files.mapSearchPath(AppDelegate::kResourceSearchPath, resources);
         GameManager::instance()->reset();
+        engine::KeyValueStore::instance().reset();  // no progress of an earlier boot
         auto harness = std::make_unique<engine::Harness>(options);
         if (window)
             engine::Stage::instance()->setView(std::make_unique<engine::View>(std::move(window)));
@@ -43,11 +45,12 @@ public:
         return harness;
     }
 
-    // Undoes boot: ends the harness, resets the game manager and the files, and lets the log
-    // write to stderr again.
+    // Undoes boot: ends the harness, resets the game manager, the store and the files, and lets the
+    // log write to stderr again.
     static void shutDown(std::unique_ptr<engine::Harness>& harness) {
         harness.reset();
         GameManager::instance()->reset();
+        engine::KeyValueStore::instance().reset();
         engine::FileUtils::instance().reset();
         engine::Log::setStderrEnabled(true);
     }

@@ -188,6 +188,44 @@ def padlock(w, h):
     return render_svg(svg_doc(w, h, body), w, h)
 
 
+def rating_star(s, lit):
+    """A five-pointed star of s x s pixels for a level's best result: gold when earned, a dim
+    plum slot when not."""
+    c, r = s / 2, s * 0.46
+    pts = []
+    for i in range(10):
+        a = math.pi / 5 * i - math.pi / 2
+        rr = r if i % 2 == 0 else r * 0.45
+        pts.append(f"{c + rr * math.cos(a):.1f},{c + 2 + rr * math.sin(a):.1f}")
+    star = "M" + " L".join(pts) + " Z"
+    if lit:
+        fill, edge = "url(#st)", FRAME
+    else:
+        fill, edge = "#3a1a5c", CREAM
+    body = (
+        f'<defs><linearGradient id="st" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{GOLD[0]}"/>'
+        f'<stop offset="0.5" stop-color="{GOLD[1]}"/><stop offset="1" stop-color="{GOLD[2]}"/></linearGradient>'
+        '<filter id="blur"><feGaussianBlur stdDeviation="1.5"/></filter></defs>'
+        f'<path d="{star}" fill="#000" fill-opacity="0.45" filter="url(#blur)" transform="translate(0,2)"/>'
+        f'<path d="{star}" fill="{fill}" fill-opacity="{1 if lit else 0.55}" stroke="{edge}" '
+        f'stroke-width="{s * 0.06:.1f}" stroke-linejoin="round"/>'
+    )
+    return render_svg(svg_doc(s, s, body), s, s)
+
+
+def page_dot(s, current):
+    """A dot of the page indicator, s x s pixels: cream with a gold rim for the page shown, a
+    faded plum dot for the others."""
+    c = s / 2
+    if current:
+        body = (f'<circle cx="{c}" cy="{c}" r="{c - 1}" fill="{GOLD[1]}" stroke="{FRAME}" stroke-width="2"/>'
+                f'<circle cx="{c}" cy="{c}" r="{c * 0.55:.1f}" fill="{CREAM}"/>')
+    else:
+        body = (f'<circle cx="{c}" cy="{c}" r="{c * 0.7:.1f}" fill="{FRAME}" fill-opacity="0.55" '
+                f'stroke="{CREAM}" stroke-opacity="0.8" stroke-width="1.5"/>')
+    return render_svg(svg_doc(s, s, body), s, s)
+
+
 def parchment_panel(w, h, title=None, title_y=None, title_size=None, extra=""):
     """A parchment panel with a plum frame and a gold inner line; an optional title."""
     m = 10
@@ -448,6 +486,8 @@ def build_set():
     save_png(pill_button("BACK", 126, 50), "BackButton.png")
     save_png(pill_button("BACK", 126, 50, pressed=True), "BackButton1.png")
     save_png(pill_button("BACK", 126, 50, pressed=True), "BackButtong.png")
+    save_png(pill_button("CATEGORIES", 200, 50), "CategoriesButton.png")
+    save_png(pill_button("CATEGORIES", 200, 50, pressed=True), "CategoriesButton1.png")
 
     hint = with_icon(round_button("", 84), "light-bulb", 0.5)
     save_png(hint, "Hint.png")
@@ -471,6 +511,10 @@ def build_set():
         save_png(round_button(glyph, 72, pressed=True, body_colors=colors), f"{name}1.png")
 
     save_png(padlock(96, 112), "lock.png")
+    save_png(rating_star(56, True), "star.png")
+    save_png(rating_star(56, False), "star_empty.png")
+    save_png(page_dot(22, True), "page_dot_on.png")
+    save_png(page_dot(22, False), "page_dot_off.png")
     for kind, name in (("normal", "check_box_normal"), ("press", "check_box_normal_press"),
                        ("active", "check_box_active"), ("normal_disable", "check_box_normal_disable"),
                        ("active_disable", "check_box_active_disable")):
