@@ -1,4 +1,5 @@
-# The installed desktop game: where its files go, its window icon and its man page.
+# The installed desktop game: where its files go, its window icon, its man page and its
+# Debian package (cpack -G DEB, which ./dev package runs).
 include(GNUInstallDirs)
 
 set(GLIMMER_APP_ID org.glimmerfind.Glimmerfind)
@@ -74,3 +75,23 @@ install(FILES ${GLIMMER_DESKTOP_DATA}/${GLIMMER_APP_ID}.metainfo.xml
 install(DIRECTORY ${GLIMMER_DESKTOP_DATA}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons)
 install(FILES ${GLIMMER_DESKTOP_DATA}/copyright ${CMAKE_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/glimmerfind)
+
+# The Debian package. Its libraries' packages come from dpkg-shlibdeps.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME glimmerfind)
+set(CPACK_PACKAGE_VENDOR "The Glimmerfind developers")
+set(CPACK_PACKAGE_CONTACT "The Glimmerfind developers <developers@glimmerfind.example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "seek-and-find puzzle game")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Each level is a large illustrated scene with small items hidden in its
+clutter. Pan and zoom the picture and tap the items asked for, shown as
+words or as pictures, against a countdown.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://glimmerfind.example.org/)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+include(CPack)
