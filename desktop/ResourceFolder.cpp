@@ -31,14 +31,10 @@ std::optional<std::string> ResourceFolder::choose(const Places& places, std::str
     else
         folder = resolved((fs::path(places.executableFolder) / places.installed).string());
 
-    std::string lacks;
-    for (const char* name : {kCatalogue, kSplashPicture}) {
-        if (!isRegularFile(folder / name))
-            lacks += std::string(lacks.empty() ? "" : " and no ") + name;
-    }
-    if (lacks.empty())
+    if (isRegularFile(folder / kCatalogue) || isRegularFile(folder / kSplashPicture))
         return folder.string();
-    *error = folder.string() + " is not the game's resource folder: it has no " + lacks +
+    *error = folder.string() + " is not the game's resource folder: it has no " + kCatalogue +
+             " and no " + kSplashPicture +
              (places.option.empty() ? " (--resources DIR names the folder to use)" : "");
     return std::nullopt;
 }

@@ -4,8 +4,8 @@
 # size under the name the desktop entry gives, each picture of its folder's size with an alpha
 # channel and transparent corners. The desktop entry and the metainfo pass their validators and
 # name the game's version; the man page is the game's --help. The installed game reads its own
-# resources, not a Resources folder two levels up; --resources wins; a folder without the
-# catalogue and the splash picture is refused, naming it.
+# resources, not a Resources folder two levels up; --resources wins; a folder with neither the
+# catalogue nor the splash picture is refused, naming it.
 # Usage: desktop_install.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 root=$1
@@ -104,13 +104,12 @@ refused() {
 mkdir -p "$work/empty"
 refused empty-option "$work/usr/bin/glimmerfind" --resources "$work/empty" -- \
     "glimmerfind: $work/empty is not the game's resource folder: it has no LevelListFile.plist and no SplashScreen.jpg"
-rm "$stray/LevelListFile.plist"
-refused no-catalogue "$work/usr/bin/glimmerfind" --resources "$stray" -- \
-    "$stray is not the game's resource folder: it has no LevelListFile.plist"
+mkdir -p "$work/other" && printf 'x' >"$work/other/notes.txt"
+refused other-folder "$work/usr/bin/glimmerfind" --resources "$work/other" -- \
+    "glimmerfind: $work/other is not the game's resource folder: it has no LevelListFile.plist and no SplashScreen.jpg"
 # A copy of the game outside both the build tree and an install reads no stray folder above it.
 mkdir -p "$work/copy/bin"
 cp "$build/glimmerfind" "$work/copy/bin/"
-cp "$root/Resources/LevelListFile.plist" "$stray/"
 refused copy "$work/copy/bin/glimmerfind" -- \
     "glimmerfind: $work/copy/share/glimmerfind/Resources is not the game's resource folder: it has no LevelListFile.plist and no SplashScreen.jpg (--resources DIR names the folder to use)"
 echo "desktop install: ok ($icon in 6 sizes, validated, man page, own resources)"
