@@ -37,8 +37,10 @@
 #include "GameScriptCommands.h"
 #include "LevelEditor.h"
 #include "NumberOption.h"
+#include "ResourceFolder.h"
 #include "StartOptions.h"
 #include "UserFolders.h"
+#include "WindowIcon.h"
 #include "WindowSize.h"
 
 namespace fs = std::filesystem;
@@ -229,22 +231,36 @@ int runHeadless(const Options& options, AppDelegate& app) {
     return 0;
 }
 
-// Points the resource search path at --resources, or at the installed copy beside bin/ when
-// the executable runs from an install rather than from the build tree.
-void findResources(const Options& options, const char* argv0) {
+// Points the resource search path at the folder ResourceFolder chooses; false, with a message
+// on stderr, when that folder is not the game's.
+bool findResources(const Options& options, const char* argv0) {
     auto& files = engine::FileUtils::instance();
     files.setBaseFolder(executableFolder(argv0));
-    if (!options.resources.empty()) {
-        files.mapSearchPath(AppDelegate::kResourceSearchPath,
-                            fs::absolute(options.resources).string());
-    } else if (const fs::path installed =
-                   fs::path(files.baseFolder()) / GLIMMER_INSTALLED_RESOURCES;
-               !fs::exists(fs::path(files.baseFolder()) / AppDelegate::kResourceSearchPath) &&
-               fs::exists(installed / "LevelListFile.plist")) {
-        // An installed copy: the resources live in the data folder beside bin/.
-        files.mapSearchPath(AppDelegate::kResourceSearchPath,
-                            installed.lexically_normal().string());
+    std::string error;
+    const std::optional<std::string> folder =
+        ResourceFolder::choose({options.resources, files.baseFolder(), GLIMMER_BUILD_FOLDER,
+                                GLIMMER_BUILD_RESOURCES, GLIMMER_INSTALLED_RESOURCES},
+                               &error);
+    if (!folder) {
+        std::fprintf(stderr, "glimmerfind: %s\n", error.c_str());
+        return false;
     }
+    files.mapSearchPath(AppDelegate::kResourceSearchPath, *folder);
+    return true;
+}
+
+// Whether SDL has a display to show a window on; when not, says so on stderr. Its offscreen
+// and dummy drivers show nothing: a window there would play unseen until killed.
+bool hasDisplay(const engine::SdlPlatform& platform) {
+    const std::string driver = platform.videoDriver();
+    if (!driver.empty() && driver != "offscreen" && driver != "dummy")
+        return true;
+    std::fprintf(stderr,
+                 "glimmerfind: no display to show the window on (%s; DISPLAY or WAYLAND_DISPLAY "
+                 "must name one); --headless --script FILE plays without a display\n",
+                 driver.empty() ? "SDL started no video driver"
+                                : ("SDL's only video driver here is " + driver).c_str());
+    return false;
 }
 
 // Opens the game in a window of the asked size and runs it until it ends.
@@ -254,7 +270,11 @@ int runInWindow(const Options& options, AppDelegate& app) {
     window.windowHeight = options.window.height;
     window.fullscreen = options.fullscreen;
     window.renderer = options.renderer;
+    window.windowClass = GLIMMER_APP_ID;
+    window.windowIcon = WindowIcon::png();
     engine::SdlPlatform platform(window);
+    if (!hasDisplay(platform))
+        return 2;
     engine::Platform::setCurrent(&platform);
     if (!openView(options.renderer))
         return 2;
@@ -273,7 +293,8 @@ int runInWindow(const Options& options, AppDelegate& app) {
 // then runs the game as it asks: a monkey run, a headless script or a window. Returns the exit
 // code.
 int runGame(const Options& options, const char* argv0) {
-    findResources(options, argv0);
+    if (!findResources(options, argv0))
+        return 2;
     const UserFolders folders = UserFolders::find(options.dataDir);
     if (const std::string notice = folders.notice(); !notice.empty())
         std::fprintf(stderr, "glimmerfind: %s\n", notice.c_str());

@@ -41,7 +41,7 @@ fi
 # Debug keeps the assertions; -O1 makes the runs several times quicker than -O0.
 if [[ $step != run ]]; then
     cmake -S "$source_dir" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        -DGLIMMER_SANITIZE=ON -DGLIMMER_FUZZ=ON -DGLIMMER_TESTS=OFF -DGLIMMER_BENCH=OFF \
+        -DGLIMMER_SANITIZE=ON -DGLIMMER_FUZZ=ON -DBUILD_TESTING=OFF -DGLIMMER_BENCH=OFF \
         -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
         >"$build/configure.log" 2>&1 ||
         { cat "$build/configure.log"; exit 1; }

@@ -95,6 +95,13 @@ std::optional<KeyPress> keyPressFor(const SDL_Keysym& keysym) {
 }  // namespace
 
 SdlPlatform::SdlPlatform(Options options) : options_(options) {
+    if (!options_.windowClass.empty()) {
+        // SDL 2 reads the class from these variables when its video starts; later SDLs read the
+        // app id hint.
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", options_.windowClass.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options_.windowClass.c_str(), 0);
+        SDL_SetHintWithPriority("SDL_APP_ID", options_.windowClass.c_str(), SDL_HINT_DEFAULT);
+    }
     initialised_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
     if (!initialised_) {
         Log::writef("Cannot start SDL: %s", SDL_GetError());
@@ -128,6 +135,8 @@ std::unique_ptr<Window> SdlPlatform::createWindow(const std::string& title) {
         return nullptr;
     }
     window_ = window.get();
+    if (!options_.windowIcon.empty())
+        window->setIcon(options_.windowIcon);
     // The sound device opens at the first sound; its driver is chosen now, to be named here.
     if (!audioStarted_)
         audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -144,6 +153,11 @@ std::unique_ptr<AudioBackend> SdlPlatform::createAudioBackend(std::string* error
 double SdlPlatform::wallClockSeconds() const {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string SdlPlatform::videoDriver() const {
+    const char* driver = initialised_ ? SDL_GetCurrentVideoDriver() : nullptr;
+    return driver ? driver : "";
 }
 
 FontRasterizer* SdlPlatform::fontRasterizer() {

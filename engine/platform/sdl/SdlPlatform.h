@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/AppLifecycle.h"
@@ -24,6 +26,11 @@ public:
         int windowHeight = 640;
         bool fullscreen = false;
         std::string renderer;  // an SDL renderer's name; empty: SDL's choice
+        // The window class (X11's WM_CLASS, Wayland's app id) the desktop matches the window
+        // with its launcher by; empty: SDL's. A class the environment already sets stands.
+        std::string windowClass;
+        // The window's icon as PNG bytes, which must outlive the platform; empty: none.
+        std::span<const uint8_t> windowIcon;
     };
 
     explicit SdlPlatform(Options options);
@@ -33,6 +40,10 @@ public:
     double wallClockSeconds() const override;
     std::unique_ptr<AudioBackend> createAudioBackend(std::string* error) override;
     FontRasterizer* fontRasterizer() override;
+
+    // The video driver SDL started ("x11", "wayland", "offscreen", ...); empty when it started
+    // none.
+    std::string videoDriver() const;
 
     // Launches `app`, calls `afterLaunch` (which may refuse with false), and
     // runs frames until the game ends or the window is closed; returns the

@@ -1,6 +1,9 @@
 #include "engine/platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -47,6 +50,17 @@ Vec2 SdlWindow::pointsToPixels(Vec2 points) const {
 void SdlWindow::toggleFullscreen() {
     const bool isFullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlWindow::setIcon(std::span<const uint8_t> png) {
+    SDL_Surface* icon =
+        IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
+    if (!icon) {
+        Log::writef("Cannot show the window's icon: %s", IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/platform/sdl/SdlRenderDevice.h"
@@ -29,6 +31,8 @@ public:
     // Window points to drawable pixels (they differ on high-density displays).
     Vec2 pointsToPixels(Vec2 points) const;
     void toggleFullscreen();
+    // Shows the picture in `png` (PNG bytes) as the window's icon; logs a line when it cannot.
+    void setIcon(std::span<const uint8_t> png);
 
 private:
     SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderDevice> device, std::string title);
