@@ -38,11 +38,13 @@ if (($# == 0)); then
     set -- $(cd "$source_dir/fuzz" && ls fuzz_*.cpp | sed 's/\.cpp$//')
 fi
 
-# Debug keeps the assertions; -O1 makes the runs several times quicker than -O0.
+# Debug keeps the assertions; -O1 makes the runs several times quicker than -O0; line tables
+# are all the debug information a finding's stack trace needs, and compile much faster.
 if [[ $step != run ]]; then
     cmake -S "$source_dir" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DGLIMMER_SANITIZE=ON -DGLIMMER_FUZZ=ON -DBUILD_TESTING=OFF -DGLIMMER_BENCH=OFF \
-        -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+        -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only -O1" \
+        -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only -O1" \
         >"$build/configure.log" 2>&1 ||
         { cat "$build/configure.log"; exit 1; }
     cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "$@" >"$build/build.log" 2>&1 ||
