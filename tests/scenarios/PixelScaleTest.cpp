@@ -151,7 +151,7 @@ protected:
         startPlay(1, 0, 1);
         if (HasFatalFailure())
             return frame;
-        run("wait 1.5");
+        run("wait 0.5");
         const std::string name = "play-" + std::to_string(width) + "x" + std::to_string(height);
         screenshot(name);
         std::string error;
@@ -239,13 +239,13 @@ TEST_P(CountdownUploadTest, TicksMakeAndUploadNoTexture) {
     options.height = GetParam().height;
     bootGame(options);
     startPlay(1, 0, 1);
-    run("wait 1.2");  // the play's pictures and the countdown's glyphs are made
+    run("wait 0.5");  // the play's pictures and the countdown's glyphs are made
     auto* timer = dynamic_cast<engine::Label*>(hud()->childByTag(HudLayer::kTimerTag));
     ASSERT_NE(timer, nullptr);
     engine::RenderDevice& device = engine::Stage::instance()->view()->device();
     const std::string before = timer->string();
     uint32_t uploads = 0, made = 0;
-    for (int frame = 0; frame < 150; ++frame) {
+    for (int frame = 0; frame < 100; ++frame) {  // over the ticks at 1 s and 2 s
         harness->runFrame();
         uploads += device.lastFrameCounts().textureUploads;
         made += device.lastFrameCounts().texturesMade;

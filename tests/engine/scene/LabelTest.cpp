@@ -299,6 +299,20 @@ TEST_F(LabelTest, TrueTypeTextIsRemadeAtTheWindowsPixelScaleWithItsLayoutKept) {
     }
 }
 
+TEST_F(LabelTest, AtlasLabelsMakeNoPictureForASCIIAndOneForOtherText) {
+    Label* label = Label::createWithTTF("04 : 00", kTimerFont, 26);
+    label->setDrawsFromGlyphAtlas(true);
+    label->setPosition(480, 320);
+    show({label});
+    EXPECT_EQ(label->textTexture(), nullptr) << "printable ASCII comes from the atlas";
+    EXPECT_EQ(drawAlone(label).quads(), 5) << "one quad a glyph, none for the blanks";
+
+    label->setString("Zeit \xC3\xBC");  // a u-umlaut: not in the atlas
+    harness->runFrame();
+    EXPECT_NE(label->textTexture(), nullptr) << "other text is drawn as one picture";
+    EXPECT_EQ(drawAlone(label).quads(), 1);
+}
+
 TEST_F(LabelTest, OutlineIsDrawnInItsColourUnderTheGlyphs) {
     const Color4B red{255, 0, 0, 255};
     const auto isRed = [](const uint8_t* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; };
