@@ -1,5 +1,5 @@
 // The game at the window's pixel scale: a 1920 x 1280 window shows the 960 x 640 play screen
-// in the same places, with text drawn sharper than the 960 x 640 text stretched, on every
+// in the same places, with text drawn sharper than the 960 x 640 text scaled up, on every
 // renderer; and the countdown's ticks make and upload no texture.
 
 #include <gtest/gtest.h>
@@ -24,51 +24,33 @@ namespace {
 
 using testsupport::FrameDifference;
 
-// The mean squared step of luminance between neighbouring pixels inside `box` (pixels, top
-// left origin): the high-frequency energy of a picture, larger where edges are sharper.
-double edgeEnergy(const engine::Image& image, int left, int top, int width, int height) {
-    const auto luminance = [&](int x, int y) {
-        const uint8_t* p = image.pixel(x, y);
-        return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
-    };
-    double sum = 0;
-    long steps = 0;
-    for (int y = top; y < top + height - 1; ++y) {
-        for (int x = left; x < left + width - 1; ++x) {
-            const double here = luminance(x, y);
-            const double right = luminance(x + 1, y) - here;
-            const double below = luminance(x, y + 1) - here;
-            sum += right * right + below * below;
-            ++steps;
+// How soft the edges of light text over black are inside `box` (pixels, top left origin):
+// the pixels of partial ink (luminance between a quarter and three quarters of white) per
+// pixel of full ink (above three quarters). An edge drawn at the screen's pixels is about one
+// partial pixel wide; a 1x label scaled up by two has edges two pixels wide, filtered or not.
+double edgeSoftness(const engine::Image& image, int left, int top, int width, int height) {
+    long partial = 0, full = 0;
+    for (int y = top; y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x) {
+            const uint8_t* p = image.pixel(x, y);
+            const double luminance = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+            partial += luminance > 64 && luminance < 192;
+            full += luminance >= 192;
         }
     }
-    return steps ? sum / static_cast<double>(steps) : 0;
+    return full ? static_cast<double>(partial) / static_cast<double>(full) : 1;
 }
 
-// `image` twice as large, filtered linearly between pixel centres, as a renderer stretches a
-// picture.
+// `image` twice as large, each pixel made four: a 1x picture scaled up as sharply as it can be.
 engine::Image doubled(const engine::Image& image) {
     engine::Image out;
     out.width = image.width * 2;
     out.height = image.height * 2;
     out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
     for (int y = 0; y < out.height; ++y) {
-        const float fy = std::clamp((static_cast<float>(y) + 0.5f) / 2 - 0.5f, 0.0f,
-                                    static_cast<float>(image.height - 1));
-        const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, image.height - 1);
-        for (int x = 0; x < out.width; ++x) {
-            const float fx = std::clamp((static_cast<float>(x) + 0.5f) / 2 - 0.5f, 0.0f,
-                                        static_cast<float>(image.width - 1));
-            const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, image.width - 1);
-            const float ax = fx - static_cast<float>(x0), ay = fy - static_cast<float>(y0);
-            for (int c = 0; c < 4; ++c) {
-                const float top = image.pixel(x0, y0)[c] * (1 - ax) + image.pixel(x1, y0)[c] * ax;
-                const float bottom =
-                    image.pixel(x0, y1)[c] * (1 - ax) + image.pixel(x1, y1)[c] * ax;
-                out.pixels[(static_cast<size_t>(y) * out.width + x) * 4 + c] =
-                    static_cast<uint8_t>(std::lround(top * (1 - ay) + bottom * ay));
-            }
-        }
+        for (int x = 0; x < out.width; ++x)
+            std::copy_n(image.pixel(x / 2, y / 2), 4,
+                        &out.pixels[(static_cast<size_t>(y) * out.width + x) * 4]);
     }
     return out;
 }
@@ -116,6 +98,7 @@ const RendererCase kRenderers[] = {
 // A word-mode play, as a window of one size shows it.
 struct PlayFrame {
     engine::Image picture;
+    engine::Image text;      // the same frame with nothing but the heads-up layer's labels
     engine::Size timerSize;  // the countdown's content size, design units
     engine::Rect timerBox;   // where it is on the screen, design units
     std::string timerText;
@@ -136,6 +119,15 @@ protected:
         display.reset();
     }
 
+    // The frame as the screenshot `name` writes it.
+    engine::Image shot(const fs::path& folder, const std::string& name) {
+        screenshot(name);
+        std::string error;
+        auto picture = engine::ImageFile::load((folder / (name + ".png")).string(), &error);
+        EXPECT_TRUE(picture) << error;
+        return picture ? *picture : engine::Image();
+    }
+
     PlayFrame playAt(int width, int height) {
         PlayFrame frame;
         const fs::path folder = fs::path("test-screenshots") / "pixel-scale" / GetParam().name;
@@ -153,12 +145,7 @@ protected:
             return frame;
         run("wait 0.5");
         const std::string name = "play-" + std::to_string(width) + "x" + std::to_string(height);
-        screenshot(name);
-        std::string error;
-        auto picture = engine::ImageFile::load((folder / (name + ".png")).string(), &error);
-        EXPECT_TRUE(picture) << error;
-        if (picture)
-            frame.picture = *picture;
+        frame.picture = shot(folder, name);
         auto* timer = dynamic_cast<engine::Label*>(hud()->childByTag(HudLayer::kTimerTag));
         auto* counter = dynamic_cast<engine::Label*>(hud()->childByTag(HudLayer::kItemsLeftTag));
         EXPECT_NE(timer, nullptr) << "the heads-up layer shows the countdown";
@@ -171,6 +158,13 @@ protected:
         }
         if (counter)
             frame.counterSize = counter->contentSize();
+        // The text alone, over black: the pictures of the 2x art set are sharper too.
+        for (engine::Node* node : runningScene()->children())
+            node->setVisible(node == hud());
+        for (engine::Node* node : hud()->children())
+            node->setVisible(dynamic_cast<engine::Label*>(node) != nullptr);
+        harness->runFrame();
+        frame.text = shot(folder, name + "-text");
         return frame;
     }
 
@@ -205,14 +199,14 @@ TEST_P(PixelScaleTest, DoubleWindowShowsTheSameLayoutWithSharperText) {
     const int height = static_cast<int>(box.size.height) - 4;
     ASSERT_GT(width, 8);
     ASSERT_GT(height, 8);
-    const double sharp = edgeEnergy(twice.picture, 2 * left, 2 * top, 2 * width, 2 * height);
-    const double stretched = edgeEnergy(doubled(cropped(single.picture, left, top, width, height)),
-                                        0, 0, 2 * width, 2 * height);
-    RecordProperty("edge_energy_sharp", std::to_string(sharp));
-    RecordProperty("edge_energy_stretched", std::to_string(stretched));
-    EXPECT_GT(sharp, 1.5 * stretched)
-        << "text drawn at 2x must have markedly more edge energy than 1x text stretched: " << sharp
-        << " against " << stretched;
+    const double sharp = edgeSoftness(twice.text, 2 * left, 2 * top, 2 * width, 2 * height);
+    const double stretched = edgeSoftness(doubled(cropped(single.text, left, top, width, height)),
+                                          0, 0, 2 * width, 2 * height);
+    RecordProperty("edge_softness_2x", std::to_string(sharp));
+    RecordProperty("edge_softness_1x_doubled", std::to_string(stretched));
+    EXPECT_LT(sharp, 0.7 * stretched)
+        << "text drawn at 2x must have markedly thinner edges than 1x text scaled up: " << sharp
+        << " partial-ink pixels per full-ink pixel against " << stretched;
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, PixelScaleTest, ::testing::ValuesIn(kRenderers),
