@@ -39,7 +39,7 @@ std::string escaped(const std::string& text) {
 std::string fixedReal(double value, int decimals) {
     char buffer[400];
     const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+        engine::FloatText::writeFixed(buffer, buffer + sizeof buffer, value, decimals);
     return error == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 

@@ -23,7 +23,7 @@ namespace {
 // A float as the double that reads the same (2.9f as 2.9, not 2.9000000953674316).
 double asShortestDouble(float value) {
     char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
+    const auto written = engine::FloatText::write(text, text + sizeof text, value);
     double read = 0;
     engine::FloatText::parse(text, written.ptr, read);
     return read;

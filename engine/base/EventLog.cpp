@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/base/FloatText.h"
 #include "engine/base/JsonString.h"
 #include "engine/io/FileUtils.h"
 #include "engine/Stage.h"
@@ -18,7 +19,7 @@ void appendNumber(std::string& out, double value) {
         return;
     }
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, ec] = FloatText::write(buffer, buffer + sizeof buffer, value);
     out.append(buffer, end);
 }
 

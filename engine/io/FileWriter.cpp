@@ -53,7 +53,16 @@ void FileWriter::write(std::string path, std::string bytes, Done done) {
         startWorkerLocked(lock);
 }
 
-void FileWriter::startWorkerLocked(std::unique_lock<std::mutex>&) {
+void FileWriter::startWorkerLocked(std::unique_lock<std::mutex>& lock) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser without threads: the writes are done now, and their results wait for
+    // delivery as ever.
+    workerRunning_ = true;
+    lock.unlock();
+    run();
+    lock.lock();
+    return;
+#endif
     // A thread that found nothing more to write is on its way out and needs no lock to leave.
     if (worker_.joinable())
         worker_.join();

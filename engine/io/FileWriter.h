@@ -20,7 +20,8 @@ namespace engine {
 // earlier one to the same path has not begun replaces that one's text: only the newest text is
 // written, and both callers hear its result. Results come back on the thread that calls
 // deliverFinished() (the stage does, once a frame) or finishAll(), never on the writer thread.
-// A forked child starts with no writes of its own pending.
+// A forked child starts with no writes of its own pending. In a browser build without threads
+// the writes are done within write(), their results still delivered as above.
 class FileWriter final {
 public:
     struct Result {

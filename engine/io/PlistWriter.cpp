@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/base/FloatText.h"
 #include "engine/io/PlistReader.h"
 #include "engine/io/XmlText.h"
 
@@ -31,7 +32,7 @@ void appendReal(double real, std::string& out) {
         return;
     }
     char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, real);
+    const auto [end, error] = FloatText::write(buffer, buffer + sizeof buffer, real);
     const std::string_view digits(buffer, static_cast<size_t>(end - buffer));
     out += digits;
     if (digits.find_first_of(".e") == std::string_view::npos) {

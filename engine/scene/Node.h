@@ -1,6 +1,5 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -212,8 +211,7 @@ private:
     // cascaded from the parent to work out: the quick test of a visit, which
     // may say no where displayedColor() == color.
     bool displaysUncascaded(Color4B color) const {
-        return !parentCascades_ &&
-               std::bit_cast<uint32_t>(colorAndOpacity_) == std::bit_cast<uint32_t>(color);
+        return !parentCascades_ && std::memcmp(&colorAndOpacity_, &color, sizeof(Color4B)) == 0;
     }
     // Whether the last visit was under `parentTransform`, bit for bit, so that a
     // transform is worked out again whenever its inputs differ in any way (and

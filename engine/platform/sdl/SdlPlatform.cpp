@@ -164,7 +164,7 @@ FontRasterizer* SdlPlatform::fontRasterizer() {
     return fonts_.get();
 }
 
-int SdlPlatform::run(Application& app, const std::function<bool()>& afterLaunch) {
+int SdlPlatform::launch(Application& app, const std::function<bool()>& afterLaunch) {
     if (!initialised_)
         return 1;
     Platform::setCurrent(this);
@@ -178,6 +178,28 @@ int SdlPlatform::run(Application& app, const std::function<bool()>& afterLaunch)
         stage->shutdown();
         return 2;
     }
+    return 0;
+}
+
+bool SdlPlatform::step(Application& app, double dt) {
+    handleEvents(app);
+    Stage* stage = Stage::instance();
+    if (quit_ || stage->hasEnded())
+        return false;
+    if (stage->isAnimating())
+        stage->runFrame(static_cast<float>(std::min(0.25, dt)));
+    return true;
+}
+
+void SdlPlatform::finish() {
+    Stage::instance()->shutdown();
+    Platform::setCurrent(nullptr);
+}
+
+int SdlPlatform::run(Application& app, const std::function<bool()>& afterLaunch) {
+    if (const int code = launch(app, afterLaunch))
+        return code;
+    Stage* stage = Stage::instance();
     using Clock = std::chrono::steady_clock;
     const bool vsync = window_ && window_->sdlDevice().presentsOnVsync();
     Clock::time_point last = Clock::now();
@@ -207,8 +229,7 @@ int SdlPlatform::run(Application& app, const std::function<bool()>& afterLaunch)
             std::this_thread::sleep_until(due);
         }
     }
-    stage->shutdown();
-    Platform::setCurrent(nullptr);
+    finish();
     return 0;
 }
 

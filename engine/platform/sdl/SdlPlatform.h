@@ -50,6 +50,14 @@ public:
     // process exit code.
     int run(Application& app, const std::function<bool()>& afterLaunch = nullptr);
 
+    // run() in parts, for a host whose own loop calls for the frames (a browser's frame
+    // callback): launch() as run() starts, returning 0 when frames may follow, else the exit
+    // code; then step() once a frame, `dt` seconds after the last, until it returns false (the
+    // game ended or the window closed); then finish().
+    int launch(Application& app, const std::function<bool()>& afterLaunch = nullptr);
+    bool step(Application& app, double dt);
+    void finish();
+
 private:
     void handleEvents(Application& app);
 

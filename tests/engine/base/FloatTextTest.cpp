@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <system_error>
 
 #include "engine/base/FloatText.h"
@@ -122,6 +124,45 @@ INSTANTIATE_TEST_SUITE_P(
                       read(5, std::numeric_limits<float>::denorm_min())},
         FloatTextCase{"Underflow", "0.1e-400", outOfRange(8), outOfRange(8)},
         FloatTextCase{"ZeroWithAHugeExponent", "0.000e999", read(9, 0.0), read(9, 0.0f)}),
+    testsupport::CaseName());
+
+struct WrittenCase {
+    const char* name;
+    double value;
+};
+
+class FloatTextWriteTest : public ::testing::TestWithParam<WrittenCase> {
+protected:
+    // What writeFromPrintf writes for `value`, beside what std::to_chars writes.
+    template <typename Real>
+    static void expectAsToChars(Real value, const char* type) {
+        char expected[64];
+        char written[64];
+        const auto wanted = std::to_chars(expected, expected + sizeof expected, value);
+        const auto got = FloatText::writeFromPrintf(written, written + sizeof written, value);
+        EXPECT_EQ(got.ec, std::errc()) << type;
+        EXPECT_EQ(std::string(written, got.ptr), std::string(expected, wanted.ptr))
+            << GetParam().name << " as " << type << ": the text std::to_chars writes";
+    }
+};
+
+TEST_P(FloatTextWriteTest, WritesWithoutToCharsAsToCharsDoes) {
+    expectAsToChars<double>(GetParam().value, "double");
+    expectAsToChars<float>(static_cast<float>(GetParam().value), "float");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShortestForms, FloatTextWriteTest,
+    ::testing::Values(WrittenCase{"Zero", 0.0}, WrittenCase{"NegativeZero", -0.0},
+                      WrittenCase{"Whole", 42.0}, WrittenCase{"Fraction", 2.9},
+                      WrittenCase{"NegativeFraction", -0.15625},
+                      WrittenCase{"ManyDigits", 0.1 + 0.2}, WrittenCase{"Small", 1.25e-7},
+                      WrittenCase{"SmallButFixedIsShorter", 0.001},
+                      WrittenCase{"LargeWhole", 123456789.0},
+                      WrittenCase{"WholeBeyondTheFloatMantissa", 3.0e9},
+                      WrittenCase{"PowerOfTenFixedAndScientificTie", 1e5},
+                      WrittenCase{"Huge", 3.0e38}, WrittenCase{"Infinity", kInf},
+                      WrittenCase{"NegativeInfinity", -kInf}, WrittenCase{"NaN", kNan}),
     testsupport::CaseName());
 
 }  // namespace
