@@ -155,13 +155,6 @@ class CoverPlan:
         return item.share(item.covered_with(alpha, left, top))
 
 
-def forget_looks():
-    """Starts looks.json afresh, so that a whole build holds the looks of the icons in use only."""
-    path = os.path.join(RECORDS, "looks.json")
-    if os.path.exists(path):
-        os.remove(path)
-
-
 def record(spec, outdoor, hidden, clutter):
     """Writes the level's hiding record and adds its icons' looks to looks.json.
 
@@ -185,13 +178,19 @@ def record(spec, outdoor, hidden, clutter):
     with open(os.path.join(RECORDS, f"{spec.code}.json"), "w") as f:
         json.dump(data, f, indent=1, sort_keys=False)
         f.write("\n")
+    # looks.json holds the looks of the icons of every record there, whichever levels were made.
     looks_path = os.path.join(RECORDS, "looks.json")
-    looks = {}
+    known = {}
     if os.path.exists(looks_path):
         with open(looks_path) as f:
-            looks = json.load(f)["looks"]
-    for icon in [i["icon"] for i in items] + [p["icon"] for p in pictures]:
-        looks[icon] = look_text(icon)
+            known = json.load(f)["looks"]
+    looks = {}
+    for name in sorted(os.listdir(RECORDS)):
+        if name.endswith(".json") and name != "looks.json":
+            with open(os.path.join(RECORDS, name)) as f:
+                level = json.load(f)
+            for icon in [i["icon"] for i in level["items"]] + [p["icon"] for p in level["clutter"]]:
+                looks[icon] = known.get(icon) or look_text(icon)
     with open(looks_path, "w") as f:
         json.dump({"size": fair_hiding.LOOK_SIZE, "looks": dict(sorted(looks.items()))}, f, indent=0)
         f.write("\n")

@@ -17,7 +17,7 @@ from scenes import W, Scene
 
 # Item pictures are drawn at picture resolution and shown at 1 / ART_SCALE.
 ITEM_SCALE = round(1 / ART_SCALE, 4)
-ITEM_MIN, ITEM_MAX = 64, 104          # longer side in picture pixels, inside the clutter's sizes
+ITEM_MIN, ITEM_MAX = 64, 96           # longer side in picture pixels, inside the clutter's sizes
 # Where a hidden item may lie, in picture pixels: clear of the heads-up bar at the bottom and of
 # the top strip, and of the zoom button's corner.
 SAFE = (30, 110, W - 30, (DESIGN_H - 100) * ART_SCALE)
@@ -155,15 +155,17 @@ def placed_centre(slot, img):
 def extra_slots(scene, rng, n):
     """Further spots on the scene's surfaces and areas, for items that found no room."""
     out = []
-    spots = [("surface", s) for s in scene.surfaces] + [("area", a) for a in scene.areas]
+    spots = ([("surface", s, (None, None, 1.0)) for s in scene.surfaces]
+             + [("area", a, t) for a, t in zip(scene.areas, scene.area_things)])
     for _ in range(n):
-        kind, sp = spots[rng.randrange(len(spots))]
+        kind, sp, (things, hides, _) = spots[rng.randrange(len(spots))]
         if kind == "surface":
             x0, x1, y, smin, smax = sp
             out.append(Slot("surface", rng.uniform(x0 + 40, x1 - 40), y, rng.uniform(smin, smax), rng.uniform(-7, 7)))
         else:
             x0, y0, x1, y1, smin, smax, tilt = sp
-            out.append(Slot("area", rng.uniform(x0, x1), rng.uniform(y0, y1), rng.uniform(smin, smax), rng.uniform(-tilt, tilt)))
+            out.append(Slot("area", rng.uniform(x0, x1), rng.uniform(y0, y1), rng.uniform(smin, smax),
+                            rng.uniform(-tilt, tilt), things, hides))
     return out
 
 
@@ -190,6 +192,8 @@ def _try_place(spec, slots, rng, gap):
     order = list(range(len(slots)))
     for idx, (icon, name) in items:
         rng.shuffle(order)
+        # Spots kept for a few items (up high outdoors) take those items first.
+        order.sort(key=lambda si: 0 if slots[si].hides and icon in slots[si].hides else 1)
         for si in order:
             if si in taken:
                 continue
@@ -305,6 +309,10 @@ def build_level(spec):
         list_frames.append((f"O-{name}", list_picture(icon)))
         placed.append((sprite, x, y, math.degrees(angle)))
         recorded.append((hidden[idx], x, y))
+    high = sum(1 for _, _, y in recorded if y > DESIGN_H / 2)
+    if spec.outdoor and high < hiding.fair_hiding.MIN_HIGH_ITEMS:
+        raise RuntimeError(f"level {spec.code}: only {high} items hide in the upper half of the picture "
+                           f"(give more of them spots up high)")
     write_sheet(find_frames, f"{folder}/find.png", f"{folder}/find.plist")
     write_sheet(list_frames, f"{folder}/list.png", f"{folder}/list.plist")
     save_plist({"objects": layout}, f"{folder}/layout.plist")
@@ -439,8 +447,6 @@ def category_picture(level_scenes, name):
 # --- the whole catalogue ---
 
 def build(categories, only=None):
-    if only is None:
-        hiding.forget_looks()
     catalogue = {}
     contact = []
     for cat in categories:

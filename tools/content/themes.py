@@ -273,9 +273,9 @@ def paint_garden(s):
     s.area(0, 640, 1440, 810, sizes=(66, 104), tilt=35)
     s.area(0, 810, 1440, 950, sizes=(64, 104), tilt=35)
     # Up high: the sky, the roof and the tree's crown.
-    s.area(480, 120, 1000, 320, sizes=(60, 88), tilt=25, things=["cloud", "dove", "leaf-fluttering-in-wind", "black-bird"],
+    s.area(480, 120, 1000, 320, sizes=(60, 88), tilt=25, things=["black-bird", "leaf-fluttering-in-wind", "maple-leaf", "kite", "balloon"],
            hides=["butterfly", "honeybee", "bird"], crowd=0.4)
-    s.area(110, 130, 330, 250, sizes=(60, 84), tilt=20, things=["black-bird", "dove", "leaf-fluttering-in-wind", "fallen-leaf"],
+    s.area(110, 130, 330, 250, sizes=(60, 84), tilt=20, things=["black-bird", "leaf-fluttering-in-wind", "fallen-leaf", "maple-leaf"],
            hides=["bird", "snail", "frog"], crowd=0.4)
     s.area(1040, 190, 1320, 330, sizes=(60, 84), tilt=30, things=["maple-leaf", "fallen-leaf", "cherry-blossom", "nest-with-eggs"],
            hides=["lady-beetle", "butterfly", "honeybee", "strawberry"], crowd=0.4)
@@ -297,7 +297,7 @@ def paint_beach(s):
     s.area(0, 810, 1440, 950, sizes=(64, 104), tilt=40)
     s.area(60, 380, 1300, 500, sizes=(64, 92), tilt=25)
     # The sky and the palm's crown.
-    s.area(360, 120, 1100, 300, sizes=(60, 88), tilt=30, things=["cloud", "dove", "kite", "balloon", "parrot"],
+    s.area(360, 120, 1100, 300, sizes=(60, 88), tilt=30, things=["kite", "balloon", "parrot", "airplane", "helicopter"],
            hides=["volleyball", "womans-hat", "flamingo"], crowd=0.4)
     s.area(20, 390, 240, 480, sizes=(60, 84), tilt=20, things=["parrot", "dove", "leaf-fluttering-in-wind"],
            hides=["coconut", "sunglasses", "womans-hat"], crowd=0.4)
@@ -343,9 +343,9 @@ def paint_farm(s):
     s.area(0, 480, 520, 650, sizes=(66, 104), tilt=25)
     s.area(420, 300, 1060, 420, sizes=(60, 92), tilt=20)
     # The sky and the hut's roof.
-    s.area(480, 120, 1040, 280, sizes=(60, 84), tilt=25, things=["cloud", "dove", "black-bird", "leaf-fluttering-in-wind"],
+    s.area(480, 120, 1040, 280, sizes=(60, 84), tilt=25, things=["black-bird", "leaf-fluttering-in-wind", "kite", "balloon", "airplane"],
            hides=["duck"], crowd=0.4)
-    s.area(120, 190, 380, 300, sizes=(60, 84), tilt=20, things=["dove", "black-bird", "baby-chick", "nest-with-eggs"],
+    s.area(120, 190, 380, 300, sizes=(60, 84), tilt=20, things=["black-bird", "leaf-fluttering-in-wind", "maple-leaf", "fallen-leaf"],
            hides=["cat", "rooster", "chicken"], crowd=0.4)
     s.area(0, 650, 1440, 810, sizes=(66, 108), tilt=30)
     s.area(0, 810, 1440, 950, sizes=(64, 104), tilt=30)
@@ -367,9 +367,9 @@ def paint_winter(s):
     s.area(0, 660, 1440, 810, sizes=(66, 104), tilt=35)
     s.area(0, 810, 1440, 950, sizes=(64, 104), tilt=35)
     # The snowy sky and the house's roof.
-    s.area(300, 120, 960, 300, sizes=(60, 84), tilt=30, things=["cloud-with-snow", "star", "balloon", "sparkles"],
+    s.area(300, 120, 960, 300, sizes=(60, 84), tilt=30, things=["sparkles", "balloon", "black-bird", "kite", "airplane"],
            hides=["snowflake", "bell", "scarf"], crowd=0.4)
-    s.area(1050, 180, 1310, 300, sizes=(60, 84), tilt=20, things=["ice", "star", "sparkles"],
+    s.area(1050, 180, 1310, 300, sizes=(60, 84), tilt=20, things=["ice", "sparkles", "black-bird", "red-paper-lantern"],
            hides=["wrapped-gift", "gloves", "cookie", "snowflake"], crowd=0.4)
     s.light = (236, 244, 255)
 
@@ -388,7 +388,7 @@ def paint_park(s):
     s.area(0, 660, 1440, 810, sizes=(66, 104), tilt=35)
     s.area(0, 810, 1440, 950, sizes=(64, 104), tilt=35)
     # The sky and the tree's crown.
-    s.area(420, 120, 1300, 300, sizes=(60, 88), tilt=30, things=["cloud", "dove", "bird", "airplane", "leaf-fluttering-in-wind"],
+    s.area(420, 120, 1300, 300, sizes=(60, 88), tilt=30, things=["black-bird", "airplane", "leaf-fluttering-in-wind", "helicopter", "maple-leaf"],
            hides=["kite", "balloon", "flying-disc"], crowd=0.4)
     s.area(20, 230, 260, 400, sizes=(60, 84), tilt=25, things=["fallen-leaf", "leaf-fluttering-in-wind", "bird", "cherries"],
            hides=["butterfly", "chipmunk", "kite", "red-apple"], crowd=0.4)
@@ -558,10 +558,12 @@ def paint_harbour(s):
     s.area(0, 810, 1440, 950, sizes=(64, 104), tilt=40)
     s.area(40, 480, 1240, 590, sizes=(60, 92), tilt=20)
     # The sky and the ship's deck.
-    s.area(460, 120, 1180, 280, sizes=(60, 84), tilt=30, things=["dove", "bird", "cloud", "kite"],
+    s.area(460, 120, 1180, 280, sizes=(60, 84), tilt=30, things=["black-bird", "kite", "airplane", "helicopter", "balloon"],
            hides=["parrot"], crowd=0.4)
     s.area(580, 330, 840, 420, sizes=(60, 84), tilt=20, things=["package", "chains", "bird", "dove"],
-           hides=["ring-buoy", "anchor", "telescope", "compass", "parrot"], crowd=0.4)
+           hides=["ring-buoy", "anchor", "telescope", "compass", "parrot"])
+    s.area(1200, 250, 1400, 420, sizes=(60, 84), tilt=20, things=["black-bird", "chains", "package"],
+           hides=["telescope", "compass", "knot", "ring-buoy"])
     s.light = (255, 236, 214)
 
 
