@@ -2,12 +2,17 @@
 """Checks the shipped content under Resources/ with nothing but the Python standard library.
 
     check_content.py RESOURCES_DIR          check the content; exit 1 listing every problem
+    check_content.py --report RESOURCES_DIR also list, for each item of each level, its size,
+                                            its covered share and its closest look-alike
     check_content.py --self-test RESOURCES_DIR
                                             break copies of the content one fault at a time and
                                             check that each fault is reported against its file
 
-Every problem is reported as "<file>: <problem>", the file given relative to the resource root.
+Every problem is reported as "<file>: <problem>", the file given relative to the resource root
+(a level's hiding record, made by the content pipeline next to the resources' folder, as
+tools/content/hiding/CODE.json).
 """
+import json
 import os
 import plistlib
 import re
@@ -16,11 +21,17 @@ import struct
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fair_hiding  # noqa: E402  (tools/fair_hiding.py, the rules the pipeline hides items by)
+
 DESIGN_W, DESIGN_H = 960, 640
 MIN_BACKGROUND = (1440, 960)
 MIN_ITEMS, MAX_ITEMS = 12, 20
 MIN_ITEM_SIZE = 40           # design units across, the longer side of the picture as shown
 SAFE_Y = (100, DESIGN_H - 70)  # item centres stay clear of the heads-up bar and the top strip
+# The music plays once per play: it lasts an easy play's countdown (240 s) and the intro pan.
+MUSIC_MIN_SECONDS = 250
+RECORDS = "tools/content/hiding"   # the hiding records, beside the resources' folder
 
 # Files the game opens by these exact names.
 NAMED_FILES = """
@@ -98,6 +109,10 @@ class Report:
         self.root = root
         self.problems = []
         self.words = None
+        self.looks = None         # {icon: Look} from the records' looks.json
+        self.item_levels = {}     # item icon: [(record, item name)]
+        self.closest = []         # per level: (record, score, item name, clutter icon)
+        self.item_lines = []      # per item: a line of the --report listing
 
     def fail(self, rel, text):
         self.problems.append(f"{rel}: {text}")
@@ -268,10 +283,12 @@ def check(root):
     if effect is not None:
         need_file(rep, "starteffect.plist", effect.get("textureFileName"), "texture")
     check_art_sets(rep)
+    check_music(rep)
     catalogue = read_plist(rep, "LevelListFile.plist")
     levels = items = 0
     if catalogue is not None:
         levels, items = check_catalogue(rep, catalogue)
+        check_item_names(rep)
     return rep, levels, items
 
 
@@ -355,8 +372,178 @@ def check_level(rep, where, level):
     if need_file(rep, rel, level["OriginalLevelItemsplistfile"], f"{where} list sheet"):
         listed = check_sheet(rep, level["OriginalLevelItemsplistfile"])
     if need_file(rep, rel, level["LevelCoridantesFileName"], f"{where} layout"):
-        return check_layout(rep, level["LevelCoridantesFileName"], find, listed)
+        count = check_layout(rep, level["LevelCoridantesFileName"], find, listed)
+        check_hiding(rep, level["LevelCoridantesFileName"])
+        return count
     return 0
+
+
+# --- fair hiding -------------------------------------------------------------------------------
+
+def records_dir(rep):
+    return os.path.join(os.path.dirname(os.path.abspath(rep.root)), RECORDS)
+
+
+def read_looks(rep):
+    """The looks of the records' icons, or {} after reporting why they cannot be read."""
+    rel = f"{RECORDS}/looks.json"
+    try:
+        with open(os.path.join(records_dir(rep), "looks.json")) as f:
+            return {icon: _look(text) for icon, text in json.load(f)["looks"].items()}
+    except FileNotFoundError:
+        rep.fail(rel, "missing (the content pipeline writes it with the levels)")
+    except (ValueError, KeyError, TypeError, AttributeError) as e:
+        rep.fail(rel, f"is not a readable list of looks ({e})")
+    return {}
+
+
+_LOOKS, _SIMILAR = {}, {}
+
+
+def _look(text):
+    if text not in _LOOKS:
+        _LOOKS[text] = fair_hiding.Look.from_text(text)
+    return _LOOKS[text]
+
+
+def _similarity(item, other, most_turn):
+    key = (id(item), id(other), most_turn)
+    if key not in _SIMILAR:
+        _SIMILAR[key] = fair_hiding.similarity(item, other, most_turn)
+    return _SIMILAR[key]
+
+
+def read_record(rep, layout_rel):
+    """(record's name, its data) for a level's layout, or None after reporting the problem."""
+    code = os.path.basename(os.path.dirname(layout_rel))
+    rel = f"{RECORDS}/{code}.json"
+    try:
+        with open(os.path.join(records_dir(rep), f"{code}.json")) as f:
+            data = json.load(f)
+        if not isinstance(data.get("items"), list) or not isinstance(data.get("clutter"), list):
+            raise ValueError("no 'items' and 'clutter' lists")
+        for entry in data["items"]:
+            for key, kind in (("name", str), ("icon", str), ("x", int), ("y", int), ("angle", (int, float)),
+                              ("size", (int, float)), ("covered", (int, float)), ("middle_covered", bool)):
+                if not isinstance(entry.get(key), kind):
+                    raise ValueError(f"an item lacks or mistypes '{key}'")
+        for entry in data["clutter"]:
+            for key, kind in (("icon", str), ("kind", str), ("sizes", list), ("turn", (int, float)), ("high", int)):
+                if not isinstance(entry.get(key), kind):
+                    raise ValueError(f"a clutter entry lacks or mistypes '{key}'")
+    except FileNotFoundError:
+        rep.fail(layout_rel, f"has no hiding record {rel} (rebuild the level with tools/make_content.sh)")
+        return None
+    except (ValueError, AttributeError, TypeError) as e:
+        rep.fail(rel, f"is not a readable hiding record ({e})")
+        return None
+    return rel, data
+
+
+def check_hiding(rep, layout_rel):
+    """The level hides its items fairly: no look-alike beside them, each covered within bounds and
+    drawn within the clutter's sizes, and outdoors some of them up high."""
+    if rep.looks is None:
+        rep.looks = read_looks(rep)
+    found = read_record(rep, layout_rel)
+    if found is None:
+        return
+    rel, data = found
+    try:
+        with open(rep.path(layout_rel), "rb") as f:
+            objects = plistlib.load(f).get("objects", {})
+    except Exception:  # the layout's own check reports it
+        return
+    shipped = {k[2:]: (int(v.get("X", -1)), int(v.get("Y", -1))) for k, v in objects.items() if isinstance(v, dict)}
+    recorded = {i["name"]: (i["x"], i["y"]) for i in data["items"]}
+    if shipped != recorded:
+        rep.fail(rel, f"does not match {layout_rel} (its items or their places differ): rebuild the level")
+        return
+    clutter = [c for c in data["clutter"] if c["kind"] == "clutter" and len(c["sizes"]) == 2]
+    low = min((c["sizes"][0] for c in clutter), default=0)
+    high = max((c["sizes"][1] for c in clutter), default=0)
+    lo, hi = fair_hiding.COVER_MIN, fair_hiding.COVER_MAX
+    closest = (0.0, "", "")
+    for item in data["items"]:
+        name, icon = item["name"], item["icon"]
+        rep.item_levels.setdefault(icon, []).append((rel, name))
+        if not lo <= item["covered"] <= hi:
+            rep.fail(rel, f"item '{name}' is {item['covered']:.0%} covered, outside {lo:.0%} to {hi:.0%}")
+        if item["middle_covered"]:
+            rep.fail(rel, f"item '{name}' has its middle covered")
+        if not low <= item["size"] <= high:
+            rep.fail(rel, f"item '{name}' is {item['size']} design units across, outside the clutter's size "
+                          f"{low} to {high}")
+        mine = rep.looks.get(icon)
+        if mine is None:
+            rep.fail(rel, f"item '{name}': no look for icon '{icon}' in {RECORDS}/looks.json")
+            continue
+        best = (0.0, "")
+        for other in data["clutter"]:
+            look = rep.looks.get(other["icon"])
+            if look is None:
+                rep.fail(rel, f"no look for {other['kind']} icon '{other['icon']}' in {RECORDS}/looks.json")
+                continue
+            turn = min(fair_hiding.MOST_TURN, other["turn"] + abs(item["angle"]))
+            score = _similarity(mine, look, turn)
+            best = max(best, (score, other["icon"]))
+            if score > fair_hiding.LOOK_ALIKE_LIMIT:
+                rep.fail(rel, f"{other['kind']} '{other['icon']}' looks {score:.2f} alike to item '{name}', above "
+                              f"{fair_hiding.LOOK_ALIKE_LIMIT}")
+        closest = max(closest, (best[0], name, best[1]))
+        rep.item_lines.append(f"{data.get('level', rel)}: {name} ({icon}): {item['size']:.0f} units across, "
+                              f"{item['covered']:.0%} covered, closest look-alike {best[1] or '-'} {best[0]:.2f}")
+    rep.closest.append((rel,) + closest)
+    if data.get("outdoor") is True:
+        up = sum(1 for i in data["items"] if i["y"] > DESIGN_H / 2)
+        if up < fair_hiding.MIN_HIGH_ITEMS:
+            rep.fail(rel, f"outdoors, but only {up} items are hidden in the upper half of the picture, fewer than "
+                          f"{fair_hiding.MIN_HIGH_ITEMS}")
+
+
+def check_item_names(rep):
+    """One name per item icon across the game, and no icon hidden in too many levels."""
+    for icon, uses in sorted(rep.item_levels.items()):
+        names = sorted({name for _, name in uses})
+        if len(names) > 1:
+            rep.fail(uses[-1][0], f"item icon '{icon}' is named {' and '.join(repr(n) for n in names)} in "
+                                  f"different levels; an icon has one name")
+        if len(uses) > fair_hiding.MOST_LEVELS_PER_ICON:
+            rep.fail(uses[-1][0], f"item icon '{icon}' is hidden in {len(uses)} levels, more than "
+                                  f"{fair_hiding.MOST_LEVELS_PER_ICON}")
+
+
+def mp3_seconds(path):
+    """Length of an MPEG-1 layer III file from its frame headers, or None when it has no frames."""
+    with open(path, "rb") as f:
+        data = f.read()
+    i = 0
+    if data[:3] == b"ID3" and len(data) >= 10:
+        i = 10 + ((data[6] & 0x7F) << 21 | (data[7] & 0x7F) << 14 | (data[8] & 0x7F) << 7 | (data[9] & 0x7F))
+    rates = (44100, 48000, 32000)
+    kbps = (0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320)
+    frames = 0
+    rate = None
+    while i + 4 <= len(data):
+        h = data[i:i + 4]
+        bitrate, sample = h[2] >> 4, (h[2] >> 2) & 3
+        if h[0] != 0xFF or (h[1] & 0xFE) != 0xFA or not 0 < bitrate < 15 or sample == 3:
+            break
+        rate = rates[sample]
+        i += 144000 * kbps[bitrate] // rate + ((h[2] >> 1) & 1)
+        frames += 1
+    return frames * 1152 / rate if frames else None
+
+
+def check_music(rep):
+    rel = "music.mp3"
+    if not os.path.isfile(rep.path(rel)):
+        return
+    seconds = mp3_seconds(rep.path(rel))
+    if seconds is None:
+        rep.fail(rel, "is not an MPEG-1 layer III file")
+    elif seconds < MUSIC_MIN_SECONDS:
+        rep.fail(rel, f"lasts {seconds:.0f} s, shorter than an easy play and its intro ({MUSIC_MIN_SECONDS} s)")
 
 
 # --- self-test ---------------------------------------------------------------------------------
@@ -436,6 +623,91 @@ def _fault_long_name(root):
     return rel, "wider than a word label's"
 
 
+def _edit_record(root, code, change):
+    path = os.path.join(root, "..", RECORDS, f"{code}.json")
+    with open(path) as f:
+        data = json.load(f)
+    change(data)
+    with open(path, "w") as f:
+        json.dump(data, f)
+    return f"{RECORDS}/{code}.json"
+
+
+def _codes(root):
+    """The level codes in catalogue order."""
+    with open(os.path.join(root, "LevelListFile.plist"), "rb") as f:
+        cats = plistlib.load(f)["Category"].values()
+    return [lv["LevelCode"] for cat in cats for lv in cat["Levels"].values()]
+
+
+def _record(root, code):
+    with open(os.path.join(root, "..", RECORDS, f"{code}.json")) as f:
+        return json.load(f)
+
+
+def _fault_look_alike(root):
+    code = _codes(root)[0]
+    record = _record(root, code)
+    path = os.path.join(root, "..", RECORDS, "looks.json")
+    with open(path) as f:
+        looks = json.load(f)
+    looks["looks"][record["clutter"][0]["icon"]] = looks["looks"][record["items"][0]["icon"]]
+    with open(path, "w") as f:
+        json.dump(looks, f)
+    return f"{RECORDS}/{code}.json", "alike to item"
+
+
+def _fault_buried_item(root):
+    return _edit_record(root, _codes(root)[0], lambda d: d["items"][0].update(covered=0.6)), "covered, outside"
+
+
+def _fault_middle_covered(root):
+    return _edit_record(root, _codes(root)[0], lambda d: d["items"][0].update(middle_covered=True)), "middle covered"
+
+
+def _fault_tiny_item(root):
+    return _edit_record(root, _codes(root)[0], lambda d: d["items"][0].update(size=5)), "outside the clutter's size"
+
+
+def _fault_stale_record(root):
+    return _edit_record(root, _codes(root)[0], lambda d: d["items"][0].update(x=d["items"][0]["x"] + 7)), "rebuild"
+
+
+def _icon_of_one_level(root):
+    """An item icon of the first level that no other level hides."""
+    codes = _codes(root)
+    elsewhere = {i["icon"] for c in codes[1:] for i in _record(root, c)["items"]}
+    return next(i["icon"] for i in _record(root, codes[0])["items"] if i["icon"] not in elsewhere)
+
+
+def _fault_two_names(root):
+    icon = _icon_of_one_level(root)
+    return _edit_record(root, _codes(root)[1], lambda d: d["items"][0].update(icon=icon)), "an icon has one name"
+
+
+def _fault_three_levels(root):
+    codes = _codes(root)
+    icon = _icon_of_one_level(root)
+    _edit_record(root, codes[1], lambda d: d["items"][0].update(icon=icon))
+    return _edit_record(root, codes[2], lambda d: d["items"][0].update(icon=icon)), "levels, more than"
+
+
+def _fault_nothing_up_high(root):
+    code = next(c for c in _codes(root) if _record(root, c).get("outdoor"))
+    layout = f"levels/{code}/layout.plist"
+    _edit_plist(root, layout, lambda d: [e.update(Y=150) for e in d["objects"].values()])
+    return _edit_record(root, code, lambda d: [i.update(y=150) for i in d["items"]]), "upper half"
+
+
+def _fault_short_music(root):
+    path = os.path.join(root, "music.mp3")
+    with open(path, "rb") as f:
+        data = f.read()
+    with open(path, "wb") as f:
+        f.write(data[:len(data) // 10])
+    return "music.mp3", "shorter than an easy play"
+
+
 def _fault_level_gap(root):
     def change(d):
         levels = next(iter(d["Category"].values()))["Levels"]
@@ -475,6 +747,15 @@ FAULTS = [
     ("a file the game names is missing", _fault_named_file),
     ("a layout is not a property list", _fault_bad_plist),
     ("a 2x picture is not twice its 1x picture", _fault_art_set_size),
+    ("clutter looks like an item", _fault_look_alike),
+    ("an item is covered too much", _fault_buried_item),
+    ("an item's middle is covered", _fault_middle_covered),
+    ("an item is smaller than any clutter", _fault_tiny_item),
+    ("a hiding record is older than its layout", _fault_stale_record),
+    ("one icon has two names", _fault_two_names),
+    ("an icon is hidden in three levels", _fault_three_levels),
+    ("an outdoor level hides nothing up high", _fault_nothing_up_high),
+    ("the music ends before an easy play", _fault_short_music),
 ]
 
 
@@ -484,7 +765,10 @@ def self_test(source_root):
     for title, make_fault in FAULTS:
         with tempfile.TemporaryDirectory() as tmp:
             root = os.path.join(tmp, "Resources")
-            shutil.copytree(source_root, root, ignore=shutil.ignore_patterns("*.mp3", "*.ttf"))
+            shutil.copytree(source_root, root, ignore=lambda _, names: [n for n in names if n.endswith(".ttf")
+                                                                       or n.endswith(".mp3") and n != "music.mp3"])
+            shutil.copytree(os.path.join(os.path.dirname(os.path.abspath(source_root)), RECORDS),
+                            os.path.join(tmp, RECORDS))
             for name in NAMED_FILES:
                 if not os.path.exists(os.path.join(root, name)):
                     open(os.path.join(root, name), "w").close()
@@ -505,10 +789,16 @@ def self_test(source_root):
 def main(argv):
     if len(argv) == 3 and argv[1] == "--self-test":
         return 0 if self_test(argv[2]) else 1
-    if len(argv) != 2:
+    listing = len(argv) == 3 and argv[1] == "--report"
+    if len(argv) != 2 and not listing:
         print(__doc__)
         return 2
-    rep, levels, items = check(argv[1])
+    rep, levels, items = check(argv[-1])
+    for line in rep.item_lines if listing else []:
+        print(line)
+    for rel, score, name, icon in rep.closest:
+        print(f"content check: {rel}: closest pair '{name}' and '{icon}', {score:.2f} alike "
+              f"(the limit is {fair_hiding.LOOK_ALIKE_LIMIT})")
     for p in rep.problems:
         print("content error:", p)
     if rep.problems:

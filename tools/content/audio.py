@@ -61,7 +61,9 @@ PROGRESSIONS = {
 CHORDS = {"C": [60, 64, 67], "Am": [57, 60, 64], "F": [53, 57, 60], "G": [55, 59, 62],
           "Dm": [50, 53, 57], "Em": [52, 55, 59]}
 SCALE = [0, 2, 4, 5, 7, 9, 11]
-FORM = ["A", "B", "A", "C", "B", "A"]   # 48 bars at 104 bpm and a closing chord: about 115 s
+# 112 bars at 104 bpm and a closing chord, about 263 s: the game plays the piece once per play,
+# so it lasts an easy play's 240 s countdown and the intro pan before it.
+FORM = ["A", "B", "A", "C", "B", "A", "C", "A", "B", "C", "A", "B", "C", "A"]
 
 
 def _vlq(n):

@@ -9,6 +9,7 @@ import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
 import fonts
+import hiding
 import noto
 from atlas import write_sheet
 from common import ART_SCALE, DESIGN_H, render_svg, res_path, save_jpg, save_plist, save_png, svg_doc, xml_escape
@@ -16,7 +17,7 @@ from scenes import W, Scene
 
 # Item pictures are drawn at picture resolution and shown at 1 / ART_SCALE.
 ITEM_SCALE = round(1 / ART_SCALE, 4)
-ITEM_MIN, ITEM_MAX = 78, 112          # longer side in picture pixels: 52 to 75 design units
+ITEM_MIN, ITEM_MAX = 64, 96           # longer side in picture pixels, inside the clutter's sizes
 # Where a hidden item may lie, in picture pixels: clear of the heads-up bar at the bottom and of
 # the top strip, and of the zoom button's corner.
 SAFE = (30, 110, W - 30, (DESIGN_H - 100) * ART_SCALE)
@@ -26,7 +27,8 @@ SHADOW_MARGIN = 8
 # units (HudLayer lays the columns out; tools/check_content.py checks the shipped names).
 WORD_SLOT, WORD_SCALE = 175.9, 0.85
 LIST_CANVAS = (188, 94)
-ITEM_TILT = 22                         # degrees: hidden items lean at most this much                # the size of "item-box.png"
+ITEM_TILT = 22                         # degrees: hidden items lean at most this much
+COVER_TRIES = 160                      # places tried for a cover over an item that nothing covers
 
 
 @dataclass
@@ -40,6 +42,7 @@ class LevelSpec:
     light: tuple = (255, 246, 230)
     density: float = 1.0
     item_min_gap: float = 170.0
+    outdoor: bool = False               # outdoor scenes hide items all over the picture, sky included
 
 
 @dataclass
@@ -57,6 +60,8 @@ class Slot:
     y: float          # base y for standing objects, centre y otherwise
     size: float
     tilt: float
+    things: list = None  # the clutter this spot takes, when not the level's own
+    hides: list = None   # the only items that may hide in this spot, when not any
 
 
 # --- object pictures ---
@@ -123,13 +128,14 @@ def make_slots(scene, rng, density):
                     break
                 slots.append(Slot("surface", x + s / 2, y - lift, s, rng.uniform(-7, 7)))
                 x += s * rng.uniform(*step)
-    for x0, y0, x1, y1, smin, smax, tilt in scene.areas:
+    for (x0, y0, x1, y1, smin, smax, tilt), (things, hides, crowd) in zip(scene.areas, scene.area_things):
         avg = (smin + smax) / 2
-        n = int((x1 - x0) * (y1 - y0) / (avg * avg) * 1.3 * density)
+        n = int((x1 - x0) * (y1 - y0) / (avg * avg) * 1.3 * density * crowd)
         for _ in range(n):
             s = rng.uniform(smin, smax)
             slots.append(Slot("area", rng.uniform(x0 + s / 2, max(x0 + s / 2 + 1, x1 - s / 2)),
-                              rng.uniform(y0 + s / 2, max(y0 + s / 2 + 1, y1 - s / 2)), s, rng.uniform(-tilt, tilt)))
+                              rng.uniform(y0 + s / 2, max(y0 + s / 2 + 1, y1 - s / 2)), s, rng.uniform(-tilt, tilt),
+                              things, hides))
     for x0, y0, x1, y1, smin, smax in scene.walls:
         avg = (smin + smax) / 2
         n = max(1, int((x1 - x0) * (y1 - y0) / (avg * avg) * 0.6 * density))
@@ -149,15 +155,17 @@ def placed_centre(slot, img):
 def extra_slots(scene, rng, n):
     """Further spots on the scene's surfaces and areas, for items that found no room."""
     out = []
-    spots = [("surface", s) for s in scene.surfaces] + [("area", a) for a in scene.areas]
+    spots = ([("surface", s, (None, None, 1.0)) for s in scene.surfaces]
+             + [("area", a, t) for a, t in zip(scene.areas, scene.area_things)])
     for _ in range(n):
-        kind, sp = spots[rng.randrange(len(spots))]
+        kind, sp, (things, hides, _) = spots[rng.randrange(len(spots))]
         if kind == "surface":
             x0, x1, y, smin, smax = sp
             out.append(Slot("surface", rng.uniform(x0 + 40, x1 - 40), y, rng.uniform(smin, smax), rng.uniform(-7, 7)))
         else:
             x0, y0, x1, y1, smin, smax, tilt = sp
-            out.append(Slot("area", rng.uniform(x0, x1), rng.uniform(y0, y1), rng.uniform(smin, smax), rng.uniform(-tilt, tilt)))
+            out.append(Slot("area", rng.uniform(x0, x1), rng.uniform(y0, y1), rng.uniform(smin, smax),
+                            rng.uniform(-tilt, tilt), things, hides))
     return out
 
 
@@ -184,10 +192,14 @@ def _try_place(spec, slots, rng, gap):
     order = list(range(len(slots)))
     for idx, (icon, name) in items:
         rng.shuffle(order)
+        # Spots kept for a few items (up high outdoors) take those items first.
+        order.sort(key=lambda si: 0 if slots[si].hides and icon in slots[si].hides else 1)
         for si in order:
             if si in taken:
                 continue
             slot = slots[si]
+            if slot.hides is not None and icon not in slot.hides:
+                continue
             size = min(ITEM_MAX, max(ITEM_MIN, slot.size))
             pic = _item_picture(icon, size, spec.light)
             m = SHADOW_MARGIN
@@ -233,34 +245,58 @@ def build_level(spec):
             raise KeyError(f"level {spec.code}: item icon '{icon}' does not exist")
         if fonts.text_width(name) * WORD_SCALE > WORD_SLOT:
             raise ValueError(f"level {spec.code}: item name '{name}' is too long for the word list")
-    item_icons = {i for i, _ in spec.items}
-    for d in spec.decoys + [p[0] for p in scene.props + scene.front_props]:
+    item_icons = [i for i, _ in spec.items]
+    scenery = scene.props + scene.front_props
+    clutter_icons = spec.decoys + [d for things, _, _ in scene.area_things if things for d in things]
+    for d in clutter_icons + [p[0] for p in scenery]:
         if not noto.exists(d):
             raise KeyError(f"level {spec.code}: clutter icon '{d}' does not exist")
-    for d in spec.decoys + [p[0] for p in scene.props + scene.front_props]:
         if d in item_icons:
             raise ValueError(f"level {spec.code}: '{d}' is both an item and clutter")
+    # Nothing that looks like an item is drawn beside it, at any turn clutter is drawn with.
+    clutter_turn = max([7, 6] + [a[6] for a in scene.areas]) + ITEM_TILT
+    decoys, _ = hiding.fair_pictures(spec.code, item_icons, spec.decoys, clutter_turn)
+    if len(decoys) < 8:
+        raise ValueError(f"level {spec.code}: only {len(decoys)} clutter icons look like none of the items")
+    fair = set(decoys)
+    fair.update(hiding.fair_pictures(spec.code, item_icons, sorted({d for things, _, _ in scene.area_things if things for d in things}),
+                                     clutter_turn)[0])
+    props_kept = set(hiding.fair_pictures(spec.code, item_icons, sorted({p[0] for p in scenery}), ITEM_TILT)[0])
+    drawn = {}   # (icon, kind): [(size px, turn, centre y px)]
+
     base = scene.render_base()
-    _draw_props(base, scene.props, spec.light)
+    _draw_props(base, [p for p in scene.props if p[0] in props_kept], spec.light, drawn)
     slots = make_slots(scene, rng, spec.density)
     chosen = choose_item_slots(spec, scene, slots, rng)
-    used = {id(c[5]) for c in chosen}
-    decoy_slots = [s for s in slots if id(s) not in used]
+    plan = hiding.CoverPlan()
+    by_slot = {id(c[5]): c for c in chosen}
+    by_idx = {c[0]: c for c in chosen}
     kind_rank = {"wall": 0, "surface": 1, "area": 2}
-    decoy_slots.sort(key=lambda s: (kind_rank[s.kind], s.y if s.kind == "area" else 0))
-    for slot in decoy_slots:
-        icon = spec.decoys[rng.randrange(len(spec.decoys))]
-        pic = tinted(icon, slot.size, spec.light)
-        cx, cy = placed_centre(slot, pic)
-        paste_centered(base, rotated(with_shadow(pic), slot.tilt), cx, cy)
-    _draw_props(base, scene.front_props, spec.light)
+    slots.sort(key=lambda s: (kind_rank[s.kind], s.y if s.kind == "area" else 0))
+    hidden = {}
+    for slot in slots:
+        if id(slot) in by_slot:
+            idx, used, pic, (cx, cy), box, _ = by_slot[id(slot)]
+            hidden[idx] = hiding.Hidden(idx, pic, _body(pic), used.size, cx, cy, used.tilt)
+            plan.add_item(hidden[idx])
+            continue
+        things = [d for d in (slot.things or []) if d in fair] or decoys
+        icon = things[rng.randrange(len(things))]
+        _put_clutter(base, plan, icon, slot, spec.light, drawn)
+    for idx in sorted(hidden):
+        if hidden[idx].share() < hiding.COVER_MIN:
+            own = [d for d in (by_idx[idx][5].things or []) if d in fair] or decoys
+            _add_cover(base, plan, hidden[idx], own, slots, spec, rng, drawn)
+    for p in scene.front_props:
+        if p[0] in props_kept:
+            _draw_props(base, [p], spec.light, drawn, plan)
 
     folder = f"levels/{spec.code}"
     save_jpg(base, f"{folder}/background.jpg")
 
     layout = {}
     find_frames, list_frames = [], []
-    placed = []
+    placed, recorded = [], []
     for n, (idx, slot, pic, (cx, cy), box, _) in enumerate(chosen):
         icon, name = spec.items[idx]
         x = int(round(cx / ART_SCALE))
@@ -268,12 +304,19 @@ def build_level(spec):
         angle = round(math.radians(slot.tilt), 4)
         layout[f"F-{name}"] = {"ItemName": name, "X": x, "Y": y, "Scale": ITEM_SCALE,
                                "Angle": angle, "Item Code": n + 1}
-        find_frames.append((f"F-{name}", pic))
+        sprite = hidden[idx].sprite()
+        find_frames.append((f"F-{name}", sprite))
         list_frames.append((f"O-{name}", list_picture(icon)))
-        placed.append((pic, x, y, math.degrees(angle)))
+        placed.append((sprite, x, y, math.degrees(angle)))
+        recorded.append((hidden[idx], x, y))
+    high = sum(1 for _, _, y in recorded if y > DESIGN_H / 2)
+    if spec.outdoor and high < hiding.fair_hiding.MIN_HIGH_ITEMS:
+        raise RuntimeError(f"level {spec.code}: only {high} items hide in the upper half of the picture "
+                           f"(give more of them spots up high)")
     write_sheet(find_frames, f"{folder}/find.png", f"{folder}/find.plist")
     write_sheet(list_frames, f"{folder}/list.png", f"{folder}/list.plist")
     save_plist({"objects": layout}, f"{folder}/layout.plist")
+    hiding.record(spec, spec.outdoor, recorded, drawn)
 
     # Previews start from the picture as shipped (decoded JPEG), so that a rebuild of one level
     # and a rebuild of everything give the same icons and category pictures.
@@ -284,10 +327,68 @@ def build_level(spec):
     return {"scene": scene_img, "list_frames": list_frames, "placed": placed}
 
 
-def _draw_props(base, props, light):
+def _body(pic):
+    """The opacity of a picture made by with_shadow, without its shadow."""
+    m = SHADOW_MARGIN
+    inner = pic.crop((m, m, pic.size[0] - m, pic.size[1] - m))
+    body = Image.new("L", pic.size, 0)
+    body.paste(inner.getchannel("A"), (m, m))
+    return body
+
+
+def _clutter_picture(icon, size, tilt, light):
+    """(picture with shadow, its own opacity as an array), both turned by tilt."""
+    pic = with_shadow(tinted(icon, size, light))
+    body = _body(pic)
+    turned = rotated(pic, tilt)
+    turned_body = body.rotate(-tilt, resample=Image.BICUBIC, expand=True) if abs(tilt) >= 0.01 else body
+    return turned, np.asarray(turned_body, dtype=np.float32) / 255.0
+
+
+def _put_clutter(base, plan, icon, slot, light, drawn):
+    """Draws clutter in a slot unless it would cover an item too much; True when drawn."""
+    cx, cy = placed_centre(slot, tinted(icon, slot.size, light))
+    pic, alpha = _clutter_picture(icon, slot.size, slot.tilt, light)
+    left, top = int(round(cx - pic.size[0] / 2)), int(round(cy - pic.size[1] / 2))
+    if not plan.fits(alpha, left, top):
+        return False
+    plan.put(alpha, left, top)
+    base.alpha_composite(pic, (left, top))
+    drawn.setdefault((icon, "clutter"), []).append((slot.size, slot.tilt, cy))
+    return True
+
+
+def _add_cover(base, plan, item, decoys, slots, spec, rng, drawn):
+    """Lays one more piece of clutter over the edge of an item that too little covers."""
+    sizes = sorted(s.size for s in slots)
+    for _ in range(COVER_TRIES):
+        icon = decoys[rng.randrange(len(decoys))]
+        size = rng.uniform(max(sizes[0], ITEM_MIN * 0.8), min(sizes[-1], item.size * 1.1))
+        tilt = rng.uniform(-20, 20)
+        pic, alpha = _clutter_picture(icon, size, tilt, spec.light)
+        a = rng.uniform(0, 2 * math.pi)
+        reach = (item.size + size) / 2 * rng.uniform(0.55, 0.95)
+        cx, cy = item.cx + reach * math.cos(a), item.cy + reach * math.sin(a)
+        left, top = int(round(cx - pic.size[0] / 2)), int(round(cy - pic.size[1] / 2))
+        share = plan.shares_after(item, alpha, left, top)
+        if not hiding.COVER_AIM[0] <= share <= hiding.COVER_AIM[1] or not plan.fits(alpha, left, top):
+            continue
+        plan.put(alpha, left, top)
+        base.alpha_composite(pic, (left, top))
+        drawn.setdefault((icon, "clutter"), []).append((size, tilt, cy))
+        return
+    raise RuntimeError(f"level {spec.code}: found no cover for item '{spec.items[item.index][1]}'")
+
+
+def _draw_props(base, props, light, drawn, plan=None):
+    """Draws scenery; in front of the items (plan given) it covers them as clutter does."""
     for icon, cx, bottom, size in props:
         pic = with_shadow(tinted(icon, size, light))
-        base.alpha_composite(pic, (int(cx - pic.size[0] / 2), int(bottom - pic.size[1] + SHADOW_MARGIN)))
+        left, top = int(cx - pic.size[0] / 2), int(bottom - pic.size[1] + SHADOW_MARGIN)
+        if plan is not None:
+            plan.put(np.asarray(_body(pic), dtype=np.float32) / 255.0, left, top)
+        base.alpha_composite(pic, (left, top))
+        drawn.setdefault((icon, "scenery"), []).append((size, 0.0, top + pic.size[1] / 2))
 
 
 def list_picture(icon):

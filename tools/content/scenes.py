@@ -19,6 +19,8 @@ class Scene:
 
     surfaces: objects stand on a line: (x0, x1, y, size_min, size_max)
     areas: objects lie anywhere in a box: (x0, y0, x1, y1, size_min, size_max, max_tilt)
+    area_things: for each area, (clutter icons it takes, item icons that may hide there, how
+        crowded it is); None for either: the level's own clutter, any item
     props: large scenery icons drawn before the clutter: (icon, cx, bottom_y, size)
     """
 
@@ -28,6 +30,7 @@ class Scene:
         self.body = []
         self.surfaces = []
         self.areas = []
+        self.area_things = []
         self.walls = []
         self.props = []
         self.front_props = []
@@ -242,7 +245,7 @@ class Scene:
         self.add(f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="{c2}"/>')
         self.add(f'<ellipse cx="{cx}" cy="{cy}" rx="{rx - 16}" ry="{ry - 12}" fill="{c1}"/>')
         self.add(f'<ellipse cx="{cx}" cy="{cy}" rx="{rx - 40}" ry="{ry - 30}" fill="none" stroke="{c2}" stroke-width="6" stroke-dasharray="18 10"/>')
-        self.areas.append((cx - rx * 0.7, cy - ry * 0.6, cx + rx * 0.7, cy + ry * 0.6, sizes[0], sizes[1], tilt))
+        self.area(cx - rx * 0.7, cy - ry * 0.6, cx + rx * 0.7, cy + ry * 0.6, sizes, tilt)
 
     def frame(self, x, y, w, h, color="#c9912e", inner="#f7efd8", icon=None):
         self.drop(x, y, w, h, 4)
@@ -299,7 +302,7 @@ class Scene:
         fill = self.pattern(60, 60, f'<rect width="60" height="60" fill="#ffffff"/><rect width="30" height="60" fill="{color}" fill-opacity="0.6"/>'
                                     f'<rect width="60" height="30" fill="{color}" fill-opacity="0.6"/>')
         self.add(f'<path d="M{cx - w / 2 + 40} {cy - h / 2} h{w - 80} l40 {h} h-{w} z" fill="{fill}" stroke="{_shade(color, 0.8)}" stroke-width="4"/>')
-        self.areas.append((cx - w * 0.38, cy - h * 0.35, cx + w * 0.38, cy + h * 0.4, sizes[0], sizes[1], tilt))
+        self.area(cx - w * 0.38, cy - h * 0.35, cx + w * 0.38, cy + h * 0.4, sizes, tilt)
 
     def stall(self, x, y, w, h, stripe, wood="#a0703f", sizes=(62, 100)):
         """A market stall: awning, posts and a counter whose top carries goods."""
@@ -319,8 +322,11 @@ class Scene:
             self.rect(x + 4, y + i * h / 3 - 3, w - 8, 6, _shade(color, 0.75))
         self.surfaces.append((x + 4, x + w - 4, y - 2, sizes[0], sizes[1]))
 
-    def area(self, x0, y0, x1, y1, sizes=(60, 104), tilt=30):
+    def area(self, x0, y0, x1, y1, sizes=(60, 104), tilt=30, things=None, hides=None, crowd=1.0):
+        """A box where objects lie; `things` gives its own clutter and `hides` the only items that
+        may hide there (birds in the sky, leaves in a tree); `crowd` thins it out (below 1)."""
         self.areas.append((x0, y0, x1, y1, sizes[0], sizes[1], tilt))
+        self.area_things.append((things, hides, crowd))
 
     def wall_area(self, x0, y0, x1, y1, sizes=(60, 100)):
         self.walls.append((x0, y0, x1, y1, sizes[0], sizes[1]))

@@ -157,11 +157,11 @@ HOME = CategorySpec("0_Home", "home", "Home Sweet Home")
 HOME.levels = [
     LevelSpec("kitchen", "Kitchen", paint_kitchen,
               items=[("teapot", "Teapot"), ("cooking", "Frying Pan"), ("kitchen-knife", "Knife"), ("spoon", "Spoon"),
-                     ("bread", "Bread"), ("cheese-wedge", "Cheese"), ("red-apple", "Apple"), ("banana", "Banana"),
+                     ("bread", "Bread"), ("cheese-wedge", "Cheese"), ("takeout-box", "Takeout Box"), ("banana", "Banana"),
                      ("egg", "Egg"), ("honey-pot", "Honey Pot"), ("salt", "Salt"), ("glass-of-milk", "Milk"),
-                     ("hot-beverage", "Coffee"), ("broccoli", "Broccoli"), ("carrot", "Carrot"), ("croissant", "Croissant")],
+                     ("hot-beverage", "Hot Drink"), ("broccoli", "Broccoli"), ("carrot", "Carrot"), ("croissant", "Croissant")],
               decoys=["bowl-with-spoon", "teacup-without-handle", "chopsticks", "baguette-bread", "cookie", "doughnut",
-                      "lemon", "tomato", "onion", "garlic", "potato", "canned-food", "pot-of-food", "takeout-box", "sponge",
+                      "lemon", "tomato", "onion", "garlic", "potato", "canned-food", "pot-of-food", "sponge",
                       "jar", "roll-of-paper", "bucket", "cucumber", "eggplant", "bell-pepper", "pear", "green-apple",
                       "tangerine", "cup-with-straw", "beverage-box", "baby-bottle", "wine-glass", "pie", "butter",
                       "leafy-green", "hot-pepper", "ginger-root", "mango", "pineapple", "grapes"],
@@ -169,7 +169,7 @@ HOME.levels = [
     LevelSpec("living_room", "Living Room", paint_living_room,
               items=[("alarm-clock", "Alarm Clock"), ("teddy-bear", "Teddy Bear"), ("radio", "Radio"),
                      ("newspaper", "Newspaper"), ("glasses", "Glasses"), ("candle", "Candle"), ("amphora", "Vase"),
-                     ("guitar", "Guitar"), ("flat-shoe", "Slipper"), ("closed-umbrella", "Umbrella"), ("key", "Key"),
+                     ("guitar", "Guitar"), ("flat-shoe", "Flat Shoe"), ("closed-umbrella", "Umbrella"), ("key", "Key"),
                      ("camera", "Camera"), ("telephone", "Telephone"), ("video-game", "Game Pad"), ("yarn", "Yarn"),
                      ("pizza", "Pizza")],
               decoys=["books", "blue-book", "green-book", "orange-book", "closed-book", "potted-plant", "framed-picture",
@@ -190,23 +190,23 @@ HOME.levels = [
               light=(240, 236, 255)),
     LevelSpec("bathroom", "Bathroom", paint_bathroom,
               items=[("toothbrush", "Toothbrush"), ("soap", "Soap"), ("sponge", "Sponge"), ("lotion-bottle", "Lotion"),
-                     ("razor", "Razor"), ("plunger", "Plunger"), ("roll-of-paper", "Toilet Paper"), ("duck", "Duck"),
-                     ("bucket", "Bucket"), ("hair-pick", "Comb"), ("adhesive-bandage", "Bandage"), ("pill", "Pill"),
-                     ("basket", "Basket"), ("mirror", "Mirror"), ("tropical-fish", "Fish"), ("bubbles", "Bubbles")],
-              decoys=["lipstick", "test-tube", "syringe", "thermometer", "broom", "wastebasket",
-                      "shower", "potted-plant", "herb", "cactus", "tulip", "hibiscus", "spiral-shell", "octopus", "whale",
+                     ("razor", "Razor"), ("plunger", "Plunger"), ("roll-of-paper", "Toilet Paper"), ("shower", "Shower"),
+                     ("bucket", "Bucket"), ("hair-pick", "Hair Pick"), ("adhesive-bandage", "Bandage"), ("pill", "Pill"),
+                     ("broom", "Broom"), ("mirror", "Mirror"), ("tropical-fish", "Fish"), ("bubbles", "Bubbles")],
+              decoys=["lipstick", "test-tube", "syringe", "thermometer", "wastebasket",
+                      "potted-plant", "herb", "cactus", "tulip", "hibiscus", "spiral-shell", "octopus", "whale",
                       "dolphin", "crab", "turtle", "frog", "droplet", "water-wave", "snail", "t-shirt", "socks", "shorts",
                       "briefs", "one-piece-swimsuit", "bikini", "teacup-without-handle", "tumbler-glass", "scissors"],
               light=(236, 248, 255)),
     LevelSpec("attic", "Attic", paint_attic,
-              items=[("old-key", "Old Key"), ("scroll", "Scroll"), ("hourglass-done", "Hourglass"), ("compass", "Compass"),
+              items=[("old-key", "Old Key"), ("scroll", "Scroll"), ("hourglass-done", "Hourglass"), ("dagger", "Dagger"),
                      ("telescope", "Telescope"), ("red-paper-lantern", "Lantern"), ("violin", "Violin"),
                      ("world-map", "Map"), ("feather", "Feather"), ("top-hat", "Top Hat"), ("crystal-ball", "Crystal Ball"),
-                     ("mantelpiece-clock", "Clock"), ("spider-web", "Spider Web"), ("camera", "Camera"),
+                     ("mantelpiece-clock", "Clock"), ("spider-web", "Spider Web"), ("locked", "Padlock"),
                      ("trumpet", "Trumpet"), ("bat", "Bat")],
               decoys=["package", "books", "closed-book", "candle", "teddy-bear", "umbrella", "closed-umbrella", "ghost",
-                      "skull", "spider", "mouse", "rat", "broom", "basket", "bucket", "wood", "hammer", "locked",
-                      "dagger", "shield", "crossed-swords", "amphora", "framed-picture", "radio", "telephone", "film-projector",
+                      "skull", "spider", "mouse", "rat", "broom", "basket", "bucket", "wood", "hammer",
+                      "shield", "crossed-swords", "amphora", "framed-picture", "radio", "telephone", "film-projector",
                       "videocassette", "joystick", "puzzle-piece", "game-die", "nesting-dolls", "kite", "yarn", "coin"],
               light=(255, 222, 180)),
     LevelSpec("library", "Library", paint_library,
@@ -216,7 +216,7 @@ HOME.levels = [
                      ("microscope", "Microscope"), ("abacus", "Abacus"), ("paperclip", "Paperclip"), ("scroll", "Scroll"),
                      ("feather", "Feather"), ("teacup-without-handle", "Teacup")],
               decoys=["books", "blue-book", "green-book", "orange-book", "closed-book", "ledger", "notebook-with-decorative-cover",
-                      "spiral-notepad", "page-facing-up", "page-with-curl", "card-index", "file-folder", "memo", "black-nib",
+                      "spiral-notepad", "page-facing-up", "page-with-curl", "card-index", "file-folder", "memo",
                       "pencil", "crayon", "straight-ruler", "triangular-ruler", "pushpin", "round-pushpin", "bookmark-tabs",
                       "label", "receipt", "rolled-up-newspaper", "newspaper", "mantelpiece-clock", "globe-showing-asia-australia",
                       "telescope", "light-bulb", "hot-beverage", "cat", "amphora", "potted-plant"],
@@ -233,9 +233,9 @@ HOME.levels = [
                       "level-slider", "satellite-antenna", "hourglass-done", "canned-food", "crayon", "spider-web"],
               light=(248, 244, 236)),
     LevelSpec("toy_room", "Toy Room", paint_toy_room,
-              items=[("teddy-bear", "Teddy Bear"), ("kite", "Kite"), ("yo-yo", "Yo-Yo"), ("puzzle-piece", "Puzzle"),
+              items=[("teddy-bear", "Teddy Bear"), ("kite", "Kite"), ("yo-yo", "Yo-Yo"), ("puzzle-piece", "Jigsaw"),
                      ("game-die", "Dice"), ("nesting-dolls", "Dolls"), ("rocket", "Rocket"), ("racing-car", "Race Car"),
-                     ("locomotive", "Train"), ("drum", "Drum"), ("soccer-ball", "Ball"), ("magic-wand", "Magic Wand"),
+                     ("locomotive", "Train"), ("drum", "Drum"), ("soccer-ball", "Soccer Ball"), ("magic-wand", "Magic Wand"),
                      ("crayon", "Crayon"), ("artist-palette", "Palette"), ("chess-pawn", "Pawn"), ("skateboard", "Skateboard")],
               decoys=["balloon", "wrapped-gift", "party-popper", "confetti-ball", "pinata", "joystick", "video-game",
                       "basketball", "baseball", "tennis", "volleyball", "flying-disc", "ping-pong", "bowling", "unicorn",
@@ -272,6 +272,13 @@ def paint_garden(s):
     s.area(900, 540, 1440, 700, sizes=(66, 100), tilt=30)
     s.area(0, 640, 1440, 810, sizes=(66, 104), tilt=35)
     s.area(0, 810, 1440, 950, sizes=(64, 104), tilt=35)
+    # Up high: the sky, the roof and the tree's crown.
+    s.area(480, 120, 1000, 320, sizes=(60, 88), tilt=25, things=["black-bird", "leaf-fluttering-in-wind", "maple-leaf", "kite", "balloon"],
+           hides=["butterfly", "honeybee", "bird"], crowd=0.4)
+    s.area(110, 130, 330, 250, sizes=(60, 84), tilt=20, things=["black-bird", "leaf-fluttering-in-wind", "fallen-leaf", "maple-leaf"],
+           hides=["bird", "snail", "frog"], crowd=0.4)
+    s.area(1040, 190, 1320, 330, sizes=(60, 84), tilt=30, things=["maple-leaf", "fallen-leaf", "cherry-blossom", "nest-with-eggs"],
+           hides=["lady-beetle", "butterfly", "honeybee", "strawberry"], crowd=0.4)
     s.light = (250, 255, 240)
 
 
@@ -289,6 +296,11 @@ def paint_beach(s):
     s.area(0, 660, 1440, 810, sizes=(66, 104), tilt=40)
     s.area(0, 810, 1440, 950, sizes=(64, 104), tilt=40)
     s.area(60, 380, 1300, 500, sizes=(64, 92), tilt=25)
+    # The sky and the palm's crown.
+    s.area(360, 120, 1100, 300, sizes=(60, 88), tilt=30, things=["kite", "balloon", "parrot", "airplane", "helicopter"],
+           hides=["volleyball", "womans-hat", "flamingo"], crowd=0.4)
+    s.area(20, 390, 240, 480, sizes=(60, 84), tilt=20, things=["parrot", "dove", "leaf-fluttering-in-wind"],
+           hides=["coconut", "sunglasses", "womans-hat"], crowd=0.4)
     s.light = (255, 250, 235)
 
 
@@ -309,6 +321,13 @@ def paint_campsite(s):
     s.area(0, 680, 1440, 810, sizes=(66, 104), tilt=40)
     s.area(0, 810, 1440, 950, sizes=(64, 104), tilt=40)
     s.area(880, 300, 1240, 440, sizes=(60, 90), tilt=20)
+    # The night sky and the fir trees.
+    s.area(300, 120, 860, 300, sizes=(60, 84), tilt=25, things=["bat", "shooting-star", "star", "crescent-moon"],
+           hides=["owl"], crowd=0.4)
+    s.area(40, 200, 210, 430, sizes=(60, 84), tilt=25, things=["bat", "spider-web", "leaf-fluttering-in-wind", "fallen-leaf"],
+           hides=["owl", "chipmunk", "raccoon", "flashlight"], crowd=0.4)
+    s.area(1230, 190, 1410, 420, sizes=(60, 84), tilt=25, things=["bat", "spider-web", "leaf-fluttering-in-wind", "fallen-leaf"],
+           hides=["owl", "chipmunk", "raccoon", "backpack"], crowd=0.4)
     s.light = (255, 224, 196)
 
 
@@ -323,6 +342,11 @@ def paint_farm(s):
     s.crate(820, 600, 220, 110)
     s.area(0, 480, 520, 650, sizes=(66, 104), tilt=25)
     s.area(420, 300, 1060, 420, sizes=(60, 92), tilt=20)
+    # The sky and the hut's roof.
+    s.area(480, 120, 1040, 280, sizes=(60, 84), tilt=25, things=["black-bird", "leaf-fluttering-in-wind", "kite", "balloon", "airplane"],
+           hides=["duck"], crowd=0.4)
+    s.area(120, 190, 380, 300, sizes=(60, 84), tilt=20, things=["black-bird", "leaf-fluttering-in-wind", "maple-leaf", "fallen-leaf"],
+           hides=["cat", "rooster", "chicken"], crowd=0.4)
     s.area(0, 650, 1440, 810, sizes=(66, 108), tilt=30)
     s.area(0, 810, 1440, 950, sizes=(64, 104), tilt=30)
     s.light = (255, 250, 232)
@@ -342,6 +366,11 @@ def paint_winter(s):
     s.area(880, 500, 1440, 660, sizes=(66, 100), tilt=30)
     s.area(0, 660, 1440, 810, sizes=(66, 104), tilt=35)
     s.area(0, 810, 1440, 950, sizes=(64, 104), tilt=35)
+    # The snowy sky and the house's roof.
+    s.area(300, 120, 960, 300, sizes=(60, 84), tilt=30, things=["sparkles", "balloon", "black-bird", "kite", "airplane"],
+           hides=["snowflake", "bell", "scarf"], crowd=0.4)
+    s.area(1050, 180, 1310, 300, sizes=(60, 84), tilt=20, things=["ice", "sparkles", "black-bird", "red-paper-lantern"],
+           hides=["wrapped-gift", "gloves", "cookie", "snowflake"], crowd=0.4)
     s.light = (236, 244, 255)
 
 
@@ -358,6 +387,11 @@ def paint_park(s):
     s.area(0, 560, 1440, 660, sizes=(64, 100), tilt=30)
     s.area(0, 660, 1440, 810, sizes=(66, 104), tilt=35)
     s.area(0, 810, 1440, 950, sizes=(64, 104), tilt=35)
+    # The sky and the tree's crown.
+    s.area(420, 120, 1300, 300, sizes=(60, 88), tilt=30, things=["black-bird", "airplane", "leaf-fluttering-in-wind", "helicopter", "maple-leaf"],
+           hides=["kite", "balloon", "flying-disc"], crowd=0.4)
+    s.area(20, 230, 260, 400, sizes=(60, 84), tilt=25, things=["fallen-leaf", "leaf-fluttering-in-wind", "bird", "cherries"],
+           hides=["butterfly", "chipmunk", "kite", "red-apple"], crowd=0.4)
     s.light = (250, 255, 242)
 
 
@@ -367,64 +401,64 @@ OUTDOORS.levels = [
               items=[("sunflower", "Sunflower"), ("tulip", "Tulip"), ("rose", "Rose"), ("snail", "Snail"),
                      ("lady-beetle", "Ladybug"), ("butterfly", "Butterfly"), ("honeybee", "Bee"), ("shovel", "Shovel"),
                      ("bucket", "Bucket"), ("seedling", "Seedling"), ("mushroom", "Mushroom"), ("strawberry", "Strawberry"),
-                     ("hedgehog", "Hedgehog"), ("bird", "Bird"), ("frog", "Frog"), ("gloves", "Gloves")],
+                     ("hedgehog", "Hedgehog"), ("bird", "Bird"), ("frog", "Frog"), ("ant", "Ant")],
               decoys=["potted-plant", "herb", "four-leaf-clover", "shamrock", "fallen-leaf", "maple-leaf", "blossom",
                       "bouquet", "hibiscus", "white-flower", "cherry-blossom", "hyacinth", "wilted-flower", "cactus",
-                      "carrot", "ear-of-corn", "tomato", "eggplant", "leafy-green", "bug", "ant", "worm", "cricket",
+                      "carrot", "ear-of-corn", "tomato", "eggplant", "leafy-green", "bug", "worm", "cricket",
                       "beetle", "rabbit", "chipmunk", "basket", "rock", "wood", "bell-pepper", "pea-pod", "cucumber"],
-              light=(250, 255, 240)),
+              outdoor=True, light=(250, 255, 240)),
     LevelSpec("beach", "Beach", paint_beach,
               items=[("spiral-shell", "Shell"), ("crab", "Crab"), ("sunglasses", "Sunglasses"), ("soft-ice-cream", "Ice Cream"),
-                     ("thong-sandal", "Flip-Flop"), ("coconut", "Coconut"), ("anchor", "Anchor"), ("kite", "Kite"),
+                     ("thong-sandal", "Flip-Flop"), ("coconut", "Coconut"), ("anchor", "Anchor"), ("flamingo", "Flamingo"),
                      ("tropical-fish", "Fish"), ("ring-buoy", "Life Ring"), ("octopus", "Octopus"), ("womans-hat", "Sun Hat"),
                      ("watermelon", "Watermelon"), ("volleyball", "Volleyball"), ("camera", "Camera"), ("bikini", "Bikini")],
               decoys=["one-piece-swimsuit", "shorts", "lotion-bottle", "umbrella-on-ground", "tropical-drink", "cup-with-straw",
                       "pineapple", "mango", "banana", "shaved-ice", "ice-cream", "bucket", "shovel", "turtle", "lobster",
-                      "shrimp", "oyster", "blowfish", "dolphin", "whale", "seal", "flamingo", "parrot", "coral",
+                      "shrimp", "oyster", "blowfish", "dolphin", "whale", "seal", "kite", "parrot", "coral",
                       "water-wave", "diving-mask", "goggles", "flying-disc", "beach-with-umbrella", "rock", "sailboat", "t-shirt"],
-              light=(255, 250, 235)),
+              outdoor=True, light=(255, 250, 235)),
     LevelSpec("campsite", "Campsite", paint_campsite,
               items=[("flashlight", "Flashlight"), ("compass", "Compass"), ("world-map", "Map"), ("backpack", "Backpack"),
-                     ("axe", "Axe"), ("canoe", "Canoe"), ("fishing-pole", "Fishing Rod"), ("hiking-boot", "Boot"),
+                     ("axe", "Axe"), ("canoe", "Canoe"), ("fishing-pole", "Fishing Rod"), ("hiking-boot", "Hiking Boot"),
                      ("owl", "Owl"), ("fox", "Fox"), ("chipmunk", "Chipmunk"), ("mushroom", "Mushroom"),
-                     ("raccoon", "Raccoon"), ("hot-dog", "Hot Dog"), ("canned-food", "Can"), ("teapot", "Kettle")],
-              decoys=["wood", "rock", "evergreen-tree", "fallen-leaf", "maple-leaf", "leaf-fluttering-in-wind", "herb",
+                     ("raccoon", "Raccoon"), ("hot-dog", "Hot Dog"), ("canned-food", "Can"), ("wood", "Logs")],
+              decoys=["rock", "evergreen-tree", "fallen-leaf", "maple-leaf", "leaf-fluttering-in-wind", "herb",
                       "brown-mushroom", "hedgehog", "badger", "skunk", "deer", "wolf", "bear", "beaver", "bat", "spider-web",
                       "camping", "tent", "candle", "red-paper-lantern", "bucket", "pick", "shovel", "knot", "coat", "gloves",
                       "scarf", "billed-cap", "chestnut", "peanuts", "bacon", "cut-of-meat", "cookie"],
-              light=(255, 222, 190)),
+              outdoor=True, light=(255, 222, 190)),
     LevelSpec("farm", "Farm", paint_farm,
               items=[("cow", "Cow"), ("pig", "Pig"), ("chicken", "Hen"), ("ewe", "Sheep"), ("horse", "Horse"),
-                     ("goat", "Goat"), ("duck", "Duck"), ("sheaf-of-rice", "Wheat"), ("egg", "Egg"),
+                     ("goat", "Goat"), ("duck", "Duck"), ("sheaf-of-rice", "Sheaf"), ("egg", "Egg"),
                      ("glass-of-milk", "Milk"), ("ear-of-corn", "Corn"), ("carrot", "Carrot"), ("potato", "Potato"),
                      ("basket", "Basket"), ("rooster", "Rooster"), ("cat", "Cat")],
               decoys=["dog", "mouse", "rabbit", "turkey", "goose", "baby-chick", "hatching-chick", "nest-with-eggs", "ox",
                       "water-buffalo", "ram", "donkey", "llama", "bucket", "wood", "rock", "shovel", "pick", "seedling",
                       "sunflower", "tulip", "herb", "jack-o-lantern", "tomato", "eggplant", "onion",
                       "garlic", "red-apple", "pear", "cheese-wedge", "butter", "honey-pot", "bread", "bell-pepper"],
-              light=(255, 250, 232)),
+              outdoor=True, light=(255, 250, 232)),
     LevelSpec("winter", "Winter Village", paint_winter,
               items=[("snowman", "Snowman"), ("sled", "Sled"), ("skis", "Skis"), ("ice-skate", "Ice Skate"),
-                     ("scarf", "Scarf"), ("gloves", "Mittens"), ("coat", "Coat"), ("hot-beverage", "Cocoa"),
-                     ("penguin", "Penguin"), ("polar-bear", "Polar Bear"), ("christmas-tree", "Fir Tree"),
+                     ("scarf", "Scarf"), ("gloves", "Gloves"), ("coat", "Coat"), ("fox", "Fox"),
+                     ("penguin", "Penguin"), ("polar-bear", "Polar Bear"), ("christmas-tree", "Xmas Tree"),
                      ("wrapped-gift", "Present"), ("snowflake", "Snowflake"), ("bell", "Bell"), ("cookie", "Cookie"),
-                     ("candle", "Candle")],
+                     ("deer", "Deer")],
               decoys=["snowman-without-snow", "cloud-with-snow", "ice", "evergreen-tree", "wood", "rock", "socks",
                       "womans-boot", "hiking-boot", "billed-cap", "top-hat", "teacup-without-handle", "shortcake",
-                      "birthday-cake", "candy", "lollipop", "ribbon", "star", "sparkles", "deer", "rabbit", "fox",
+                      "birthday-cake", "candy", "lollipop", "ribbon", "star", "sparkles", "rabbit",
                       "owl", "seal", "moon-cake", "chestnut", "red-paper-lantern", "party-popper", "balloon", "teddy-bear"],
-              light=(236, 244, 255)),
+              outdoor=True, light=(236, 244, 255)),
     LevelSpec("park", "Picnic Park", paint_park,
               items=[("basket", "Basket"), ("sandwich", "Sandwich"), ("red-apple", "Apple"), ("kite", "Kite"),
-                     ("flying-disc", "Frisbee"), ("dog", "Dog"), ("duck", "Duck"), ("lotus", "Water Lily"),
-                     ("balloon", "Balloon"), ("soft-ice-cream", "Ice Cream"), ("soccer-ball", "Ball"), ("open-book", "Book"),
-                     ("butterfly", "Butterfly"), ("tropical-drink", "Lemonade"), ("swan", "Swan"), ("chipmunk", "Chipmunk")],
+                     ("flying-disc", "Flying Disc"), ("dog", "Dog"), ("duck", "Duck"), ("lotus", "Lotus"),
+                     ("balloon", "Balloon"), ("soft-ice-cream", "Ice Cream"), ("soccer-ball", "Soccer Ball"), ("open-book", "Open Book"),
+                     ("butterfly", "Butterfly"), ("tropical-drink", "Cocktail"), ("swan", "Swan"), ("chipmunk", "Chipmunk")],
               decoys=["cup-with-straw", "beverage-box", "watermelon", "strawberry", "grapes", "cherries", "banana",
                       "cookie", "doughnut", "cheese-wedge", "bread", "baguette-bread", "hamburger", "hot-dog", "pizza",
                       "tulip", "rose", "sunflower", "blossom", "bouquet", "four-leaf-clover", "herb", "fallen-leaf",
                       "dove", "bird", "frog", "turtle", "snail", "lady-beetle", "honeybee", "baseball", "tennis",
                       "badminton", "umbrella", "sunglasses", "camera"],
-              light=(250, 255, 242)),
+              outdoor=True, light=(250, 255, 242)),
 ]
 
 
@@ -523,6 +557,13 @@ def paint_harbour(s):
     s.area(0, 640, 1440, 810, sizes=(66, 108), tilt=40)
     s.area(0, 810, 1440, 950, sizes=(64, 104), tilt=40)
     s.area(40, 480, 1240, 590, sizes=(60, 92), tilt=20)
+    # The sky and the ship's deck.
+    s.area(460, 120, 1180, 280, sizes=(60, 84), tilt=30, things=["black-bird", "kite", "airplane", "helicopter", "balloon"],
+           hides=["parrot"], crowd=0.4)
+    s.area(580, 330, 840, 420, sizes=(60, 84), tilt=20, things=["package", "chains", "bird", "dove"],
+           hides=["ring-buoy", "anchor", "telescope", "compass", "parrot"])
+    s.area(1200, 250, 1400, 420, sizes=(60, 84), tilt=20, things=["black-bird", "chains", "package"],
+           hides=["telescope", "compass", "knot", "ring-buoy"])
     s.light = (255, 236, 214)
 
 
@@ -536,16 +577,16 @@ TOWN.levels = [
                      ("coconut", "Coconut")],
               decoys=["red-apple", "green-apple", "pear", "banana", "mango", "melon", "tangerine", "strawberry",
                       "blueberries", "olive", "onion", "potato", "carrot", "broccoli", "cucumber", "leafy-green",
-                      "hot-pepper", "ear-of-corn", "mushroom", "chestnut", "peanuts", "basket", "coin", "dollar-banknote",
+                      "hot-pepper", "ear-of-corn", "mushroom", "peanuts", "basket", "coin", "dollar-banknote",
                       "receipt", "shopping-cart", "jar", "honey-pot", "cheese-wedge", "bread", "ginger-root", "pea-pod"],
               light=(255, 248, 232)),
     LevelSpec("bakery", "Bakery", paint_bakery,
               items=[("croissant", "Croissant"), ("baguette-bread", "Baguette"), ("pretzel", "Pretzel"),
                      ("doughnut", "Doughnut"), ("cupcake", "Cupcake"), ("birthday-cake", "Cake"), ("pie", "Pie"),
-                     ("waffle", "Waffle"), ("pancakes", "Pancakes"), ("bagel", "Bagel"), ("hot-beverage", "Coffee"),
+                     ("waffle", "Waffle"), ("pancakes", "Pancakes"), ("bagel", "Bagel"), ("hot-beverage", "Hot Drink"),
                      ("butter", "Butter"), ("chocolate-bar", "Chocolate"), ("lollipop", "Lollipop"), ("teapot", "Teapot"),
-                     ("egg", "Egg")],
-              decoys=["bread", "cookie", "shortcake", "custard", "moon-cake", "fortune-cookie", "candy", "honey-pot",
+                     ("cookie", "Cookie")],
+              decoys=["bread", "shortcake", "custard", "moon-cake", "fortune-cookie", "candy", "honey-pot",
                       "glass-of-milk", "teacup-without-handle", "cup-with-straw", "bubble-tea", "jar", "strawberry",
                       "cherries", "blueberries", "banana", "lemon", "peach", "ice-cream", "soft-ice-cream", "shaved-ice",
                       "dango", "spoon", "fork-and-knife", "bowl-with-spoon", "sandwich", "flatbread", "salt", "coin"],
@@ -554,7 +595,7 @@ TOWN.levels = [
               items=[("pencil", "Pencil"), ("crayon", "Crayon"), ("straight-ruler", "Ruler"), ("scissors", "Scissors"),
                      ("notebook", "Notebook"), ("backpack", "Backpack"), ("globe-showing-europe-africa", "Globe"),
                      ("abacus", "Abacus"), ("microscope", "Microscope"), ("paperclip", "Paperclip"),
-                     ("clipboard", "Clipboard"), ("graduation-cap", "School Cap"), ("red-apple", "Apple"),
+                     ("clipboard", "Clipboard"), ("graduation-cap", "Grad Cap"), ("red-apple", "Apple"),
                      ("artist-palette", "Palette"), ("test-tube", "Test Tube"), ("magnet", "Magnet")],
               decoys=["books", "blue-book", "green-book", "orange-book", "closed-book", "open-book", "ledger",
                       "spiral-notepad", "memo", "page-facing-up", "triangular-ruler", "pushpin", "round-pushpin",
@@ -564,8 +605,8 @@ TOWN.levels = [
               light=(255, 248, 232)),
     LevelSpec("post_office", "Post Office", paint_post_office,
               items=[("envelope", "Envelope"), ("package", "Parcel"), ("postbox", "Postbox"), ("newspaper", "Newspaper"),
-                     ("memo", "Memo"), ("calendar", "Calendar"), ("label", "Label"), ("briefcase", "Briefcase"),
-                     ("telephone", "Telephone"), ("fax-machine", "Fax"), ("inbox-tray", "Inbox"),
+                     ("memo", "Memo"), ("calendar", "Calendar"), ("label", "Tag"), ("briefcase", "Briefcase"),
+                     ("telephone", "Telephone"), ("fax-machine", "Fax"), ("inbox-tray", "Inbox Tray"),
                      ("postal-horn", "Post Horn"), ("bellhop-bell", "Desk Bell"), ("ledger", "Ledger"),
                      ("magnifying-glass-tilted-right", "Magnifier"), ("scissors", "Scissors")],
               decoys=["e-mail", "incoming-envelope", "envelope-with-arrow", "outbox-tray", "page-facing-up", "page-with-curl",
@@ -583,20 +624,20 @@ TOWN.levels = [
                      ("running-shoe", "Sneaker")],
               decoys=["soccer-ball", "volleyball", "rugby-football", "softball", "cricket-game", "field-hockey", "lacrosse",
                       "flying-disc", "skateboard", "skis", "sled", "curling-stone", "fishing-pole", "goggles",
-                      "1st-place-medal", "2nd-place-medal", "3rd-place-medal", "military-medal", "rosette", "running-shirt",
+                      "1st-place-medal", "2nd-place-medal", "3rd-place-medal", "rosette", "running-shirt",
                       "martial-arts-uniform", "billed-cap", "socks", "shorts", "t-shirt", "stopwatch", "bullseye",
                       "flag-in-hole", "kick-scooter", "bicycle", "backpack", "cup-with-straw", "tumbler-glass"],
               light=(246, 255, 248)),
     LevelSpec("harbour", "Harbour", paint_harbour,
               items=[("anchor", "Anchor"), ("canoe", "Canoe"), ("fish", "Fish"), ("crab", "Crab"), ("lobster", "Lobster"),
                      ("octopus", "Octopus"), ("whale", "Whale"), ("knot", "Rope"), ("ring-buoy", "Life Ring"),
-                     ("net-with-handle", "Net"), ("oil-drum", "Barrel"), ("compass", "Compass"), ("telescope", "Telescope"),
+                     ("net-with-handle", "Fishing Net"), ("oil-drum", "Oil Drum"), ("compass", "Compass"), ("telescope", "Telescope"),
                      ("shrimp", "Shrimp"), ("parrot", "Parrot"), ("speedboat", "Speedboat")],
               decoys=["tropical-fish", "blowfish", "squid", "oyster", "spiral-shell", "seal", "dolphin", "shark",
                       "jellyfish", "turtle", "bird", "dove", "duck", "package", "wood", "bucket", "fishing-pole",
                       "chains", "link", "hook", "world-map", "scroll", "ship", "ferry", "motor-boat", "sailboat",
                       "water-wave", "droplet", "coat", "billed-cap", "cat", "rock", "canned-food"],
-              light=(255, 236, 214)),
+              outdoor=True, light=(255, 236, 214)),
 ]
 
 
