@@ -78,4 +78,11 @@ void FingerTracker::fingerUp(int64_t id, Vec2 location) {
         mode_ = Mode::Idle;
 }
 
+void FingerTracker::reset() {
+    if (mode_ == Mode::Touch)
+        Stage::instance()->queueTouch(TouchPhase::Cancelled, fingers_.front().location);
+    fingers_.clear();
+    mode_ = Mode::Idle;
+}
+
 }  // namespace engine

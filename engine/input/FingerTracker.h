@@ -21,6 +21,9 @@ public:
     void fingerDown(int64_t id, Vec2 location);
     void fingerMoved(int64_t id, Vec2 location);
     void fingerUp(int64_t id, Vec2 location);
+    // Forgets every finger, cancelling the touch if there is one: for fingers whose lifting
+    // was never heard (the app went to the background, or the screen says none is down).
+    void reset();
     // Fingers held now.
     size_t fingerCount() const { return fingers_.size(); }
     // True from a second finger's landing until every finger is lifted.

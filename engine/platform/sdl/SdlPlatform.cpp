@@ -246,6 +246,7 @@ void SdlPlatform::handleEvents(Application& app) {
             // Android's pause and resume (SDL blocks this thread between the two).
             case SDL_APP_WILLENTERBACKGROUND:
             case SDL_APP_DIDENTERBACKGROUND:
+                fingers_.reset();
                 lifecycle_.enterBackground(app);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
@@ -326,6 +327,10 @@ void SdlPlatform::handleEvents(Application& app) {
                 const Vec2 at =
                     toDesign(Vec2(e.tfinger.x * pixels.width, e.tfinger.y * pixels.height));
                 if (e.type == SDL_FINGERDOWN) {
+                    // The only finger on the screen: any other the tracker holds was lifted
+                    // unheard.
+                    if (SDL_GetNumTouchFingers(e.tfinger.touchId) <= 1)
+                        fingers_.reset();
                     fingers_.fingerDown(e.tfinger.fingerId, at);
                 } else if (e.type == SDL_FINGERUP) {
                     fingers_.fingerUp(e.tfinger.fingerId, at);

@@ -25,7 +25,8 @@ namespace {
 
 struct FingerCase {
     const char* name;
-    // One step a line: "down ID X Y", "move ID X Y" or "up ID X Y"; a frame runs after each.
+    // Steps "down ID X Y", "move ID X Y", "up ID X Y" or "reset 0 0 0" (every finger
+    // forgotten); a frame runs after each.
     const char* steps;
     // What a touch and a zoom listener heard, one line each.
     const char* heard;
@@ -77,6 +78,9 @@ TEST_P(FingerTrackerTest, TheStageHearsATouchOrAPinch) {
             harness->fingerDown(id, Vec2(x, y));
         } else if (step == "move") {
             harness->fingerMove(id, Vec2(x, y));
+        } else if (step == "reset") {
+            harness->fingers().reset();
+            harness->runFrame();
         } else {
             ASSERT_EQ(step, "up");
             harness->fingerUp(id, Vec2(x, y));
@@ -110,6 +114,9 @@ const FingerCase kFingerCases[] = {
     {"after every finger is up the next one is a touch again",
      "down 1 100 100 down 2 200 100 up 1 100 100 up 2 200 100 down 3 70 80 up 3 70 80",
      "began 100,100\ncancelled 100,100\nbegan 70,80\nended 70,80\n"},
+    {"forgetting the fingers cancels the touch and ends a pinch",
+     "down 1 10 10 reset 0 0 0 down 2 20 20 down 3 40 20 reset 0 0 0 down 4 30 30 up 4 30 30",
+     "began 10,10\ncancelled 10,10\nbegan 20,20\ncancelled 20,20\nbegan 30,30\nended 30,30\n"},
     {"a finger lifted twice or never put down changes nothing",
      "up 9 10 10 move 9 20 20 down 1 10 10 up 1 10 10 up 1 10 10", "began 10,10\nended 10,10\n"},
 };
