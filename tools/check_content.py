@@ -35,7 +35,7 @@ check_box_normal_press.png correct.mp3 del.png easy.png easy1.png facebook.png f
 hard1.png ishare.png ishare1.png item-box.png itemsleft.png itemslist.png level_complete.png level_next.png
 level_prev.png lock.png music.mp3 pausedialog.png picture.png picture1.png save.png settings.png
 starteffect.plist time-up.png twitter.png twitter1.png whatsapp.png whatsapp1.png word.png word1.png
-wrong.mp3 wrong.png
+wrong.mp3 wrong.png hud.plist
 """.split()
 
 LEVEL_KEYS = {
@@ -194,6 +194,21 @@ def check_sheet(rep, rel):
     return sizes
 
 
+def check_interface_sheet(rep, rel):
+    """The interface sheet holds pictures the game also ships as files: each frame is named after
+    its file and has its size, or the buttons drawn from the sheet would change their boxes."""
+    if not os.path.isfile(rep.path(rel)):
+        return
+    for name, size in (check_sheet(rep, rel) or {}).items():
+        if not os.path.isfile(rep.path(name)):
+            rep.fail(rel, f"frame '{name}' is named after no file")
+            continue
+        own = picture_size(rep.path(name))
+        if own is not None and tuple(own) != size:
+            rep.fail(rel, f"frame '{name}' is {size[0]}x{size[1]}, which differs from its file's "
+                          f"{own[0]}x{own[1]} (tools/make_content.sh hud makes the sheet again)")
+
+
 def check_layout(rep, rel, find, listed):
     data = read_plist(rep, rel)
     if data is None:
@@ -263,6 +278,7 @@ def check(root):
         if not os.path.isfile(rep.path(name)):
             rep.fail(name, "missing (the game opens it by this name)")
     check_bitmap_font(rep, "Futura.txt")
+    check_interface_sheet(rep, "hud.plist")
     rep.words = word_list(rep)
     effect = read_plist(rep, "starteffect.plist") if os.path.isfile(rep.path("starteffect.plist")) else None
     if effect is not None:
@@ -424,6 +440,11 @@ def _fault_named_file(root):
     return "HintD.png", "missing"
 
 
+def _fault_stale_interface_frame(root):
+    _edit_plist(root, "hud.plist", lambda d: d["frames"]["Hint.png"].update(frame="{{2,176},{90,100}}"))
+    return "hud.plist", "differs from its file"
+
+
 def _fault_bad_plist(root):
     rel = _layout_rel(root)
     with open(os.path.join(root, rel), "w") as f:
@@ -442,6 +463,7 @@ FAULTS = [
     ("level keys have a gap", _fault_level_gap),
     ("a file the game names is missing", _fault_named_file),
     ("a layout is not a property list", _fault_bad_plist),
+    ("an interface frame differs from its file", _fault_stale_interface_frame),
 ]
 
 
