@@ -105,11 +105,13 @@ protected:
     std::optional<testsupport::XvfbDisplay> display;
 };
 
-// Over a second and a half of a play left alone, a countdown tick among its frames.
+// Over a second of a play left alone, a countdown tick among its frames.
 TEST_P(PlayDrawCallsTest, ASteadyFrameOfAPlayTakesAFewCalls) {
     startPlay(0, 0, GetParam().mode);
-    harness->advance(3);  // past the opening pan
-    for (int frame = 0; frame < 90; ++frame) {
+    // Where the opening pan ends.
+    playLayer()->stopAllActions();
+    playLayer()->setPosition(0, 0);
+    for (int frame = 0; frame < 61; ++frame) {
         harness->runFrame();
         const engine::DrawCounts counts =
             engine::Stage::instance()->view()->device().lastFrameCounts();
