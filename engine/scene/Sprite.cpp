@@ -60,7 +60,8 @@ bool Sprite::showsPicture(std::string_view fileName) const {
         return false;
     if (frame_ == Stage::instance()->spriteFrameCache().spriteFrameByName(std::string(fileName)))
         return true;
-    const std::string_view name = frame_->texture() ? frame_->texture()->name() : "";
+    const Texture* texture = frame_->texture();
+    const std::string_view name = texture ? std::string_view(texture->name()) : std::string_view();
     return name == fileName || (name.size() > fileName.size() && name.ends_with(fileName) &&
                                 name[name.size() - fileName.size() - 1] == '/');
 }
