@@ -12,6 +12,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/LabelFit.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/Stage.h"
 #include "engine/ui/CheckBox.h"
@@ -54,6 +55,9 @@ bool HudLayer::init() {
     const engine::Size window = Utils::windowSize();
     const float width = window.width;
     GameManager* gm = GameManager::instance();
+    // The pictures drawn frame after frame come from one sheet, and so in one batch; without
+    // the sheet they come from their own files.
+    engine::Stage::instance()->spriteFrameCache().addSpriteFramesWithFile("hud.plist");
 
     hintItem = engine::ImageMenuItem::create("Hint.png", "Hint1.png", "HintD.png", this,
                                              &HudLayer::menuHintCallback);

@@ -1,22 +1,15 @@
 #include "ButtonFinder.h"
 
 #include "engine/scene/Sprite.h"
-#include "engine/scene/Texture.h"
 #include "engine/Stage.h"
 #include "engine/ui/ImageMenuItem.h"
 #include "engine/ui/Menu.h"
 
 namespace {
 
-// True when the texture was loaded from a file named `picture`.
 bool showsPicture(const engine::ImageMenuItem& item, std::string_view picture) {
     const auto* sprite = dynamic_cast<const engine::Sprite*>(item.normalImage());
-    const engine::Texture* texture = sprite ? sprite->texture() : nullptr;
-    if (!texture || picture.empty())
-        return false;
-    const std::string_view name = texture->name();
-    return name == picture || (name.size() > picture.size() && name.ends_with(picture) &&
-                               name[name.size() - picture.size() - 1] == '/');
+    return sprite && sprite->showsPicture(picture);
 }
 
 bool canBePressed(const engine::ImageMenuItem& item) {

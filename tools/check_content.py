@@ -46,7 +46,7 @@ check_box_normal_press.png correct.mp3 del.png easy.png easy1.png facebook.png f
 hard1.png ishare.png ishare1.png item-box.png itemsleft.png itemslist.png level_complete.png level_next.png
 level_prev.png lock.png music.mp3 page_dot_off.png page_dot_on.png pausedialog.png picture.png picture1.png save.png settings.png
 starteffect.plist time-up.png twitter.png twitter1.png whatsapp.png whatsapp1.png word.png word1.png
-wrong.mp3 wrong.png
+wrong.mp3 wrong.png hud.plist
 """.split()
 
 LEVEL_KEYS = {
@@ -209,6 +209,21 @@ def check_sheet(rep, rel):
     return sizes
 
 
+def check_interface_sheet(rep, rel):
+    """The interface sheet holds pictures the game also ships as files: each frame is named after
+    its file and has its size, or the buttons drawn from the sheet would change their boxes."""
+    if not os.path.isfile(rep.path(rel)):
+        return
+    for name, size in (check_sheet(rep, rel) or {}).items():
+        if not os.path.isfile(rep.path(name)):
+            rep.fail(rel, f"frame '{name}' is named after no file")
+            continue
+        own = picture_size(rep.path(name))
+        if own is not None and tuple(own) != size:
+            rep.fail(rel, f"frame '{name}' is {size[0]}x{size[1]}, which differs from its file's "
+                          f"{own[0]}x{own[1]} (tools/make_content.sh hud makes the sheet again)")
+
+
 def check_layout(rep, rel, find, listed):
     data = read_plist(rep, rel)
     if data is None:
@@ -278,6 +293,7 @@ def check(root):
         if not os.path.isfile(rep.path(name)):
             rep.fail(name, "missing (the game opens it by this name)")
     check_bitmap_font(rep, "Futura.txt")
+    check_interface_sheet(rep, "hud.plist")
     rep.words = word_list(rep)
     effect = read_plist(rep, "starteffect.plist") if os.path.isfile(rep.path("starteffect.plist")) else None
     if effect is not None:
@@ -728,6 +744,11 @@ def _fault_art_set_size(root):
     return rel, "not 2 times"
 
 
+def _fault_stale_interface_frame(root):
+    _edit_plist(root, "hud.plist", lambda d: d["frames"]["Hint.png"].update(frame="{{2,176},{90,100}}"))
+    return "hud.plist", "differs from its file"
+
+
 def _fault_bad_plist(root):
     rel = _layout_rel(root)
     with open(os.path.join(root, rel), "w") as f:
@@ -756,6 +777,7 @@ FAULTS = [
     ("an icon is hidden in three levels", _fault_three_levels),
     ("an outdoor level hides nothing up high", _fault_nothing_up_high),
     ("the music ends before an easy play", _fault_short_music),
+    ("an interface frame differs from its file", _fault_stale_interface_frame),
 ]
 
 

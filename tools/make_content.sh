@@ -3,7 +3,7 @@
 # The output is deterministic: running it twice gives the same bytes.
 #
 #   tools/make_content.sh                 everything (Resources/ is emptied first)
-#   tools/make_content.sh ui fonts ...    only the named steps: ui fonts particles audio levels icons
+#   tools/make_content.sh ui fonts ...    only the named steps: ui hud fonts particles audio levels icons
 #   tools/make_content.sh level:kitchen   one level again (the catalogue is rewritten too)
 #
 # Installs what it lacks: Debian packages (when run as root) and the npm packages of

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "engine/base/Affine.h"
@@ -10,7 +12,11 @@
 namespace engine {
 
 // Collects the quads of one frame in draw order and hands them to the device
-// in batches of consecutive quads that share a texture and blend mode. A
+// in batches of consecutive quads that share a texture, blend mode and clip.
+// Until a flush, a batch is drawn together with an earlier one of the same
+// texture, blend mode and clip when it covers nothing that was queued between
+// the two (their boxes are a pixel apart or more), so the picture is the same
+// to the pixel; a batch that lies inside its clip counts as unclipped. A
 // queue kept for many frames reuses its buffers: the quads of a frame are laid
 // out from the start of one buffer, each in the place where the quad drawn as
 // the same one last frame still is, so a kept quad that has not changed and
@@ -81,10 +87,13 @@ public:
         std::memcpy(vertices_.data() + 4 * next_, quad.corners_, sizeof quad.corners_);
         stamps_[next_++] = quad.stamp_;
     }
-    // Sends what is queued to the device.
+    // Sends what is queued to the device, then sets the device's clip to the
+    // queue's current one. Call it before drawing to the device or changing
+    // its target by other means.
     void flush();
 
-    // Clip rectangles in pixels, nested by intersection.
+    // Clip rectangles in pixels, nested by intersection; they apply to the
+    // quads queued from here on.
     void pushClip(const Rect& pixelRect);
     void popClip();
 
@@ -97,10 +106,53 @@ private:
     static uint64_t newStamp() { return ++lastStamp_; }
     static inline uint64_t lastStamp_ = kNoStamp;
 
+    // A box in pixels.
+    struct Box {
+        float x0, y0, x1, y1;
+        // True unless a pixel's gap lies between the two.
+        bool nearOrOver(const Box& other) const {
+            return x0 < other.x1 + 1 && other.x0 < x1 + 1 && y0 < other.y1 + 1 && other.y0 < y1 + 1;
+        }
+        bool inside(const Rect& r) const {
+            return x0 >= r.minX() && y0 >= r.minY() && x1 <= r.maxX() && y1 <= r.maxY();
+        }
+        Box around(const Box& other) const {
+            return Box{std::min(x0, other.x0), std::min(y0, other.y0), std::max(x1, other.x1),
+                       std::max(y1, other.y1)};
+        }
+    };
+    // A run of queued quads of one texture, blend mode and clip, drawn in the
+    // call of its group, after the batches that joined the group before it.
+    struct Batch {
+        size_t start, end;  // quad places
+        size_t nextInGroup;
+    };
+    // The batches drawn in one call, in the order of their first batch.
+    struct Group {
+        const DeviceTexture* texture;
+        BlendMode blend;
+        bool clipped;
+        Rect clip;
+        Box box;  // around every quad of its batches, once boxKnown
+        bool boxKnown;
+        size_t firstBatch, lastBatch, quads;
+    };
+    static constexpr size_t kNoBatch = ~size_t(0);
+    // How many of the latest groups a batch may join: a bound on the work per batch.
+    static constexpr size_t kGroupsLookedBack = 16;
+
     void applyClip();
     // Starts a batch with `texture` and `blend` if they differ from the current
     // one's, and makes room for one more quad.
     void makeRoom(const DeviceTexture* texture, BlendMode blend);
+    // Ends the batch being gathered: it joins an earlier group or starts one.
+    void closeBatch();
+    Box boxOf(size_t start, size_t end) const;
+    const Box& boxOf(Group& group) const;
+    // True when neither the batch of quad places [start, end), whose box is
+    // `box`, nor each of its quads is near a group after `group`.
+    bool coversNothingAfter(size_t group, const Box& box, size_t start, size_t end);
+    void drawGroup(const Group& group);
     [[gnu::noinline]] void addMovedQuad(const KeptQuad& quad);
 
     RenderDevice& device_;
@@ -119,8 +171,13 @@ private:
     size_t capacity_ = 0;
     std::vector<int> indices_;  // the quad pattern, long enough for the largest batch yet
     std::vector<Rect> clips_;
+    // The batches closed since the last flush, their groups, and the corners
+    // of a group of several batches gathered for its call.
+    std::vector<Batch> batches_;
+    std::vector<Group> groups_;
+    std::vector<Vertex> gathered_;
     int drawCalls_ = 0;
-    int quads_ = 0;  // in the batches sent
+    int quads_ = 0;  // in the batches closed
     // A queue nobody begins frames on starts over after each flush, so that
     // its buffer does not grow without end.
     bool framed_ = false;

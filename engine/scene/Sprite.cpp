@@ -48,8 +48,22 @@ bool Sprite::init() {
 }
 
 bool Sprite::initWithFile(const std::string& fileName) {
-    Texture* texture = Stage::instance()->textureCache().addImage(fileName);
+    Stage* stage = Stage::instance();
+    if (SpriteFrame* frame = stage->spriteFrameCache().spriteFrameByName(fileName))
+        return initWithSpriteFrame(frame);
+    Texture* texture = stage->textureCache().addImage(fileName);
     return texture && initWithTexture(texture);
+}
+
+bool Sprite::showsPicture(std::string_view fileName) const {
+    if (!frame_ || fileName.empty())
+        return false;
+    if (frame_ == Stage::instance()->spriteFrameCache().spriteFrameByName(std::string(fileName)))
+        return true;
+    const Texture* texture = frame_->texture();
+    const std::string_view name = texture ? std::string_view(texture->name()) : std::string_view();
+    return name == fileName || (name.size() > fileName.size() && name.ends_with(fileName) &&
+                                name[name.size() - fileName.size() - 1] == '/');
 }
 
 bool Sprite::initWithSpriteFrameName(const std::string& frameName) {

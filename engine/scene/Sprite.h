@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/RenderDevice.h"
@@ -15,7 +16,8 @@ namespace engine {
 class Sprite : public Node {
 public:
     // From a picture file; a file that cannot be loaded gives the magenta
-    // placeholder (and a log line), never null.
+    // placeholder (and a log line), never null. A picture that a loaded sheet
+    // holds as a frame named after the file is drawn from that sheet.
     static Sprite* create(const std::string& fileName);
     // From a frame of the sprite-frame cache; a missing frame gives the
     // placeholder (and a log line).
@@ -36,6 +38,10 @@ public:
     Texture* texture() const { return frame_ ? frame_->texture() : nullptr; }
     // True when the sprite shows the placeholder of a missing picture.
     bool isPlaceholder() const { return placeholder_; }
+    // True when the sprite shows the picture file `fileName` (as a file name
+    // or the end of a path after a '/'): loaded from that file, or the sheet
+    // frame named after it.
+    bool showsPicture(std::string_view fileName) const;
 
     void setBlendMode(BlendMode blend) { quad_.blend = blend; }
     BlendMode blendMode() const { return quad_.blend; }

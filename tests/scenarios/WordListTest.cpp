@@ -73,8 +73,7 @@ protected:
     engine::Rect plate() const {
         for (engine::Node* child : hud()->children()) {
             auto* sprite = dynamic_cast<engine::Sprite*>(child);
-            if (sprite && sprite->texture() &&
-                sprite->texture()->name().ends_with("itemsleft.png")) {
+            if (sprite && sprite->showsPicture("itemsleft.png")) {
                 return onScreen(*sprite, engine::Rect(engine::Vec2(), sprite->contentSize()));
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <string>
@@ -28,9 +29,11 @@ public:
         const engine::DeviceTexture* texture;
         engine::BlendMode blend;
         std::vector<engine::Vertex> vertices;
+        std::optional<engine::Rect> clip;  // the clip it was drawn under
     };
 
     std::vector<Batch> batches;
+    std::optional<engine::Rect> clip;
 
     engine::Size outputSize() const override { return engine::Size(960, 640); }
     std::unique_ptr<engine::DeviceTexture> createTexture(const engine::Image&) override {
@@ -43,10 +46,12 @@ public:
     std::unique_ptr<engine::RenderTarget> createRenderTarget(int, int) override { return nullptr; }
     void clear(engine::Color4B) override {}
     void setTarget(engine::RenderTarget*) override {}
-    void setClip(const engine::Rect*) override {}
+    void setClip(const engine::Rect* pixelRect) override {
+        clip = pixelRect ? std::optional<engine::Rect>(*pixelRect) : std::nullopt;
+    }
     void drawTriangles(const engine::DeviceTexture* texture, engine::BlendMode blend,
                        std::span<const engine::Vertex> vertices, std::span<const int>) override {
-        batches.push_back({texture, blend, {vertices.begin(), vertices.end()}});
+        batches.push_back({texture, blend, {vertices.begin(), vertices.end()}, clip});
     }
     void present() override {}
     engine::Image readPixels() override { return {}; }

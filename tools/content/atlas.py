@@ -29,9 +29,11 @@ def _pow2(n):
     return p
 
 
-def pack(frames):
+def pack(frames, extrude=False):
     """frames: list of (name, picture). Returns (atlas picture, {name: (x, y, w, h)}) in a
-    power-of-two atlas of about square shape."""
+    power-of-two atlas of about square shape. With extrude, each picture's edge pixels are
+    repeated one pixel into the padding, so that a frame drawn scaled with linear filtering
+    shows its own edge as a picture of its own would, not the transparent padding."""
     sizes = [img.size for _, img in frames]
     area = sum((w + PADDING) * (h + PADDING) for w, h in sizes)
     widest = max(w for w, _ in sizes) + 2 * PADDING
@@ -45,6 +47,9 @@ def pack(frames):
     atlas = Image.new("RGBA", (width, height), (0, 0, 0, 0))
     rects = {}
     for (name, img), (x, y) in zip(frames, pos):
+        if extrude:
+            for dx, dy in ((-1, -1), (0, -1), (1, -1), (-1, 0), (1, 0), (-1, 1), (0, 1), (1, 1)):
+                atlas.paste(img, (x + dx, y + dy))
         atlas.paste(img, (x, y))
         rects[name] = (x, y, img.size[0], img.size[1])
     return atlas, rects
@@ -72,10 +77,10 @@ def sheet_plist(rects, texture_rel, atlas_size, order):
     }
 
 
-def write_sheet(frames, png_rel, plist_rel):
+def write_sheet(frames, png_rel, plist_rel, extrude=False):
     """Packs frames (list of (name, picture)) and writes png_rel and plist_rel under Resources/.
     The plist names its texture by its path from the Resources root. Returns the rectangles."""
-    atlas, rects = pack(frames)
+    atlas, rects = pack(frames, extrude)
     save_png(atlas, png_rel)
     save_plist(sheet_plist(rects, png_rel, atlas.size, [n for n, _ in frames]), plist_rel)
     return rects

@@ -4,6 +4,7 @@ import sys
 
 import audio
 import fonts
+import hud
 import icons
 import particles
 import levels
@@ -21,7 +22,7 @@ def build_levels(only=None):
 def main(parts):
     """parts: names of steps to run (all when empty); "level:CODE" rebuilds one level only."""
     only = {p.split(":", 1)[1] for p in parts if p.startswith("level:")}
-    steps = {"ui": ui.build, "fonts": fonts.build, "particles": particles.build, "audio": audio.build,
+    steps = {"ui": ui.build, "hud": hud.build, "fonts": fonts.build, "particles": particles.build, "audio": audio.build,
              "levels": lambda: build_levels(only or None), "icons": icons.build}
     for name, step in steps.items():
         if not parts or name in parts or (name == "levels" and only):

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -142,13 +143,109 @@ TEST_F(RenderQueueFrames, CountsTheQuadsAndDrawCallsOfTheFrameSinceItBegan) {
     for (int frame = 0; frame < 3; ++frame) {
         draw(queue, "ABCP");
         EXPECT_EQ(queue.quads(), 4) << "frame " << frame;
-        EXPECT_EQ(queue.drawCalls(), 3) << "frame " << frame;
+        // P lies apart from C, so it is drawn in the call of A and B.
+        EXPECT_EQ(queue.drawCalls(), 2) << "frame " << frame;
     }
     queue.beginFrame();
     queue.addQuad(quads_['A']);
     EXPECT_EQ(queue.quads(), 1) << "a quad not yet sent counts";
     EXPECT_EQ(queue.drawCalls(), 0);
 }
+
+// Quads of textures a and b queued with the boxes and clips of a case: which of them each
+// call draws, and whether under a clip. Drawing a quad earlier than it was queued must not
+// change the picture, so it may pass only what it lies at least a pixel apart from.
+struct ReorderCase {
+    const char* name;
+    // One step a line: "a X0 Y0 X1 Y1" queues a quad of texture a (or b) over that box,
+    // "clip X0 Y0 X1 Y1" pushes a clip, "unclip" pops it. Quads are numbered from 0.
+    const char* queued;
+    // The calls in order, "|" between them: the texture, the quads, and "clipped" when the
+    // call is drawn under a clip.
+    const char* drawn;
+};
+
+class RenderQueueReorderTest : public ::testing::TestWithParam<ReorderCase> {
+protected:
+    // Queues the case's steps and flushes: what the device drew, as `drawn` words it.
+    std::string drawSteps(const std::string& steps) {
+        RenderQueue queue(device_);
+        queue.beginFrame();
+        std::istringstream lines(steps);
+        std::string word;
+        uint8_t quad = 0;
+        while (lines >> word) {
+            if (word == "unclip") {
+                queue.popClip();
+                continue;
+            }
+            float x0, y0, x1, y1;
+            lines >> x0 >> y0 >> x1 >> y1;
+            if (word == "clip") {
+                queue.pushClip(Rect(x0, y0, x1 - x0, y1 - y0));
+                continue;
+            }
+            const Vertex corners[4] = {{x0, y1, quad, 0, 0, 255, 0, 1},
+                                       {x1, y1, quad, 0, 0, 255, 1, 1},
+                                       {x0, y0, quad, 0, 0, 255, 0, 0},
+                                       {x1, y0, quad, 0, 0, 255, 1, 0}};
+            queue.addQuad(word == "a" ? &a_ : &b_, BlendMode::Normal, corners);
+            ++quad;
+        }
+        queue.flush();
+        std::string drawn;
+        for (const CapturingDevice::Batch& call : device_.batches) {
+            if (!drawn.empty())
+                drawn += " | ";
+            drawn += call.texture == &a_ ? 'a' : 'b';
+            for (size_t v = 0; v < call.vertices.size(); v += 4) {
+                drawn += ' ';
+                drawn += std::to_string(call.vertices[v].r);
+            }
+            if (call.clip)
+                drawn += " clipped";
+        }
+        return drawn;
+    }
+
+    CapturingDevice device_;
+    FakeTexture a_{8, 8};
+    FakeTexture b_{8, 8};
+};
+
+TEST_P(RenderQueueReorderTest, DrawsAQuadEarlierOnlyWhereNothingBetweenIsUnderIt) {
+    EXPECT_EQ(drawSteps(GetParam().queued), GetParam().drawn) << GetParam().queued;
+}
+
+const ReorderCase kReorderCases[] = {
+    {"quads_of_one_texture_apart_from_the_one_between", "a 0 0 10 10\nb 20 0 30 10\na 40 0 50 10",
+     "a 0 2 | b 1"},
+    {"a_quad_over_the_one_between", "a 0 0 10 10\nb 20 0 30 10\na 25 5 35 15", "a 0 | b 1 | a 2"},
+    {"a_gap_under_a_pixel", "a 0 0 10 10\nb 20 0 30 10\na 30.5 0 40 10", "a 0 | b 1 | a 2"},
+    {"a_quad_over_an_earlier_one_of_its_call", "a 0 0 10 10\nb 20 0 30 10\na 5 5 15 15",
+     "a 0 2 | b 1"},
+    {"a_run_whose_quads_each_lie_apart_but_not_their_box",
+     "a 0 0 10 10\nb 20 0 30 10\na 40 0 50 10\na 0 40 10 50", "a 0 2 3 | b 1"},
+    {"a_later_quad_over_one_drawn_earlier", "a 0 0 10 10\nb 20 0 30 10\na 40 0 50 10\nb 40 0 50 10",
+     "a 0 2 | b 1 3"},
+    {"a_quad_passes_one_it_lies_apart_from_but_not_one_it_covers",
+     "a 0 0 10 10\nb 40 0 50 10\na 40 0 50 10\nb 0 0 10 10", "a 0 | b 1 3 | a 2"},
+    {"inside_its_clip_a_quad_joins_unclipped_ones",
+     "a 0 0 10 10\nclip 0 0 100 100\nb 20 0 30 10\na 40 0 50 10\nunclip", "a 0 2 | b 1"},
+    {"a_quad_its_clip_cuts_keeps_the_clip",
+     "a 0 0 10 10\nclip 0 0 45 100\nb 20 0 30 10\na 40 0 50 10\nunclip", "a 0 | b 1 | a 2 clipped"},
+    {"quads_cut_by_one_clip_share_a_call",
+     "clip 0 0 45 100\na 40 0 50 10\nunclip\nb 60 0 70 10\nclip 0 0 45 100\na 40 20 50 30\nunclip",
+     "a 0 2 clipped | b 1"},
+    {"quads_cut_by_different_clips",
+     "clip 0 0 45 100\na 40 0 50 10\nunclip\nb 60 0 70 10\nclip 0 0 46 100\na 40 20 50 30\nunclip",
+     "a 0 clipped | b 1 | a 2 clipped"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Reorder, RenderQueueReorderTest, ::testing::ValuesIn(kReorderCases),
+                         [](const ::testing::TestParamInfo<ReorderCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace engine

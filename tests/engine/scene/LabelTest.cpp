@@ -400,7 +400,7 @@ TEST_F(LabelTest, BitmapLabelDrawsItsGlyphsFromEachPageInBatches) {
 
     RenderQueue two = drawAlone(twoPages);
     EXPECT_EQ(two.quads(), 5);
-    EXPECT_EQ(two.drawCalls(), 4) << "A, B, A, Bé: a batch per change of page";
+    EXPECT_EQ(two.drawCalls(), 2) << "A, B, A, Bé: a batch per page, the glyphs lying apart";
     EXPECT_THAT(logLines(), ::testing::IsEmpty());
 }
 
