@@ -44,15 +44,24 @@ def pack(frames, extrude=False):
         if height <= width * 2:
             break
         width *= 2
-    atlas = Image.new("RGBA", (width, height), (0, 0, 0, 0))
-    rects = {}
-    for (name, img), (x, y) in zip(frames, pos):
+    rects = {name: (x, y, img.size[0], img.size[1]) for (name, img), (x, y) in zip(frames, pos)}
+    return draw(frames, rects, (width, height), 1, extrude), rects
+
+
+def draw(frames, rects, size, scale, extrude=False):
+    """The atlas of `size` (in 1x pixels) drawn at `scale` times its pixels: each picture (already
+    drawn at that scale) at `scale` times its 1x rectangle, so that the 1x sheet's plist serves
+    both. With extrude, edge pixels are repeated `scale` pixels into the padding."""
+    atlas = Image.new("RGBA", (size[0] * scale, size[1] * scale), (0, 0, 0, 0))
+    for name, img in frames:
+        x, y = rects[name][0] * scale, rects[name][1] * scale
         if extrude:
-            for dx, dy in ((-1, -1), (0, -1), (1, -1), (-1, 0), (1, 0), (-1, 1), (0, 1), (1, 1)):
-                atlas.paste(img, (x + dx, y + dy))
+            for dx in range(-scale, scale + 1):
+                for dy in range(-scale, scale + 1):
+                    if dx or dy:
+                        atlas.paste(img, (x + dx, y + dy))
         atlas.paste(img, (x, y))
-        rects[name] = (x, y, img.size[0], img.size[1])
-    return atlas, rects
+    return atlas
 
 
 def sheet_plist(rects, texture_rel, atlas_size, order):

@@ -7,18 +7,27 @@ import os
 from PIL import Image
 
 import atlas
-from common import RESOURCES
+from common import ART_SETS, RESOURCES, art_set, art_set_name, save_png
 
 PICTURES = ["itemslist.png", "itemsleft.png", "item-box.png", "Hint.png", "Hint1.png", "HintD.png",
             "PauseMenu.png", "PauseMenu1.png", "ZoomIn.png", "ZoomOut.png"]
 
 
-def build(folder=""):
-    """Packs the pictures of Resources/<folder> (made by the ui step) into hud.png and hud.plist
-    of the same folder."""
+def _pictures(folder):
     frames = []
     for name in PICTURES:
         with Image.open(os.path.join(RESOURCES, folder, name)) as picture:
             frames.append((name, picture.convert("RGBA")))
-    atlas.write_sheet(frames, os.path.join(folder, "hud.png"), os.path.join(folder, "hud.plist"),
-                      extrude=True)
+    return frames
+
+
+def build(folder=""):
+    """Packs the pictures of Resources/<folder> (made by the ui step) into hud.png and hud.plist
+    of the same folder, and the 2x set's pictures into the 2x set's hud.png at the same places."""
+    rects = atlas.write_sheet(_pictures(folder), os.path.join(folder, "hud.png"),
+                              os.path.join(folder, "hud.plist"), extrude=True)
+    size = Image.open(os.path.join(RESOURCES, folder, "hud.png")).size
+    for scale in ART_SETS[1:]:
+        frames = _pictures(os.path.join(folder, art_set_name("", scale)))
+        with art_set(scale):
+            save_png(atlas.draw(frames, rects, size, scale, extrude=True), os.path.join(folder, "hud.png"))
