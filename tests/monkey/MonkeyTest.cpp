@@ -79,7 +79,9 @@ TEST_F(MonkeyTest, TheSameSeedPlaysTheSameRun) {
 }
 
 TEST_F(MonkeyTest, PinchesAndTurnsTheWheelOverThePlayAndSaysHowManyZoomed) {
-    const engine::Monkey::Report report = monkeyRun(11, 400);
+    // A seed whose run reaches a play and pinches and turns the wheel there; the screens a
+    // run meets change with the menus, so the seed may need choosing again when they do.
+    const engine::Monkey::Report report = monkeyRun(13, 400);
     ASSERT_TRUE(report.clean()) << report.text();
     const bool played =
         std::any_of(report.screenFrames.begin(), report.screenFrames.end(),
