@@ -1,7 +1,9 @@
 """Sprite sheets: packs named pictures into one atlas and writes its texture-packer style plist."""
+import os
+
 from PIL import Image
 
-from common import save_plist, save_png
+from common import RESOURCES, art_set, save_plist, save_png
 
 PADDING = 2
 
@@ -93,3 +95,11 @@ def write_sheet(frames, png_rel, plist_rel, extrude=False):
     save_png(atlas, png_rel)
     save_plist(sheet_plist(rects, png_rel, atlas.size, [n for n, _ in frames]), plist_rel)
     return rects
+
+
+def write_sharper_sheet(frames, rects, png_rel, scale, extrude=False):
+    """Writes the picture of the sheet png_rel (written at 1x already, with `rects`) of the art
+    set `scale`: frames (list of (name, picture drawn at that scale)) at the 1x places."""
+    size = Image.open(os.path.join(RESOURCES, png_rel)).size
+    with art_set(scale):
+        save_png(draw(frames, rects, size, scale, extrude), png_rel)

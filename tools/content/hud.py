@@ -7,7 +7,7 @@ import os
 from PIL import Image
 
 import atlas
-from common import ART_SETS, RESOURCES, art_set, art_set_name, save_png
+from common import ART_SETS, RESOURCES, art_set_name
 
 PICTURES = ["itemslist.png", "itemsleft.png", "item-box.png", "Hint.png", "Hint1.png", "HintD.png",
             "PauseMenu.png", "PauseMenu1.png", "ZoomIn.png", "ZoomOut.png"]
@@ -26,8 +26,6 @@ def build(folder=""):
     of the same folder, and the 2x set's pictures into the 2x set's hud.png at the same places."""
     rects = atlas.write_sheet(_pictures(folder), os.path.join(folder, "hud.png"),
                               os.path.join(folder, "hud.plist"), extrude=True)
-    size = Image.open(os.path.join(RESOURCES, folder, "hud.png")).size
     for scale in ART_SETS[1:]:
         frames = _pictures(os.path.join(folder, art_set_name("", scale)))
-        with art_set(scale):
-            save_png(atlas.draw(frames, rects, size, scale, extrude=True), os.path.join(folder, "hud.png"))
+        atlas.write_sharper_sheet(frames, rects, os.path.join(folder, "hud.png"), scale, extrude=True)

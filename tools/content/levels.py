@@ -11,8 +11,9 @@ from PIL import Image, ImageDraw, ImageFilter
 import fonts
 import hiding
 import noto
-from atlas import write_sheet
-from common import ART_SCALE, DESIGN_H, render_svg, res_path, save_jpg, save_plist, save_png, svg_doc, xml_escape
+from atlas import write_sharper_sheet, write_sheet
+from common import (ART_SCALE, ART_SETS, DESIGN_H, art_scale, art_set, art_set_name, px, render_svg, res_path, save_jpg,
+                    save_plist, save_png, svg_doc, xml_escape)
 from scenes import W, Scene
 
 # Item pictures are drawn at picture resolution and shown at 1 / ART_SCALE.
@@ -29,6 +30,9 @@ WORD_SLOT, WORD_SCALE = 175.9, 0.85
 LIST_CANVAS = (188, 94)
 ITEM_TILT = 22                         # degrees: hidden items lean at most this much
 COVER_TRIES = 160                      # places tried for a cover over an item that nothing covers
+# The sharper sets' level pictures have `scale` squared times the pixels: a lower quality keeps
+# their files within about twice the 1x ones' and looks the same at 100 %.
+JPEG_QUALITY = {1: 85, 2: 60}
 
 
 @dataclass
@@ -67,7 +71,8 @@ class Slot:
 # --- object pictures ---
 
 def tinted(icon, size, light):
-    """The icon in the scene's light: a slight wash of its colour, the same for items and clutter."""
+    """The icon in the scene's light: a slight wash of its colour, the same for items and clutter;
+    `size` in 1x picture pixels, drawn in the pixels of the art set being drawn."""
     img = noto.icon_image(icon, int(round(size)))
     arr = np.asarray(img, dtype=np.float32)
     k = 0.7 + 0.3 * np.asarray(light, dtype=np.float32) / 255.0
@@ -76,15 +81,16 @@ def tinted(icon, size, light):
 
 
 def with_shadow(img):
-    """Pads a picture by SHADOW_MARGIN on every side and lays a soft drop shadow under it."""
-    m = SHADOW_MARGIN
+    """Pads a picture by SHADOW_MARGIN on every side and lays a soft drop shadow under it (in the
+    pixels of the art set being drawn)."""
+    m = px(SHADOW_MARGIN)
     w, h = img.size
     out = Image.new("RGBA", (w + 2 * m, h + 2 * m), (0, 0, 0, 0))
     alpha = img.getchannel("A").point(lambda v: v * 80 // 255)
     shadow = Image.new("RGBA", out.size, (20, 10, 0, 0))
     mask = Image.new("L", out.size, 0)
-    mask.paste(alpha, (m + 3, m + 4))
-    mask = mask.filter(ImageFilter.GaussianBlur(3))
+    mask.paste(alpha, (m + px(3), m + px(4)))
+    mask = mask.filter(ImageFilter.GaussianBlur(px(3)))
     shadow.putalpha(mask)
     out.alpha_composite(shadow)
     out.alpha_composite(img, (m, m))
@@ -227,7 +233,7 @@ _PICTURES = {}
 
 
 def _item_picture(icon, size, light):
-    key = (icon, round(size), light)
+    key = (icon, round(size), light, art_scale())
     if key not in _PICTURES:
         _PICTURES[key] = with_shadow(tinted(icon, size, light))
     return _PICTURES[key]
@@ -264,7 +270,7 @@ def build_level(spec):
     props_kept = set(hiding.fair_pictures(spec.code, item_icons, sorted({p[0] for p in scenery}), ITEM_TILT)[0])
     drawn = {}   # (icon, kind): [(size px, turn, centre y px)]
 
-    base = scene.render_base()
+    base = Canvas(scene.render_base())
     _draw_props(base, [p for p in scene.props if p[0] in props_kept], spec.light, drawn)
     slots = make_slots(scene, rng, spec.density)
     chosen = choose_item_slots(spec, scene, slots, rng)
@@ -279,6 +285,7 @@ def build_level(spec):
             idx, used, pic, (cx, cy), box, _ = by_slot[id(slot)]
             hidden[idx] = hiding.Hidden(idx, pic, _body(pic), used.size, cx, cy, used.tilt)
             plan.add_item(hidden[idx])
+            base.hide(idx, spec.items[idx][0], used.size, spec.light, cx, cy, used.tilt, pic.size)
             continue
         things = [d for d in (slot.things or []) if d in fair] or decoys
         icon = things[rng.randrange(len(things))]
@@ -292,7 +299,7 @@ def build_level(spec):
             _draw_props(base, [p], spec.light, drawn, plan)
 
     folder = f"levels/{spec.code}"
-    save_jpg(base, f"{folder}/background.jpg")
+    save_jpg(base.image, f"{folder}/background.jpg", JPEG_QUALITY[1])
 
     layout = {}
     find_frames, list_frames = [], []
@@ -313,23 +320,88 @@ def build_level(spec):
     if spec.outdoor and high < hiding.fair_hiding.MIN_HIGH_ITEMS:
         raise RuntimeError(f"level {spec.code}: only {high} items hide in the upper half of the picture "
                            f"(give more of them spots up high)")
-    write_sheet(find_frames, f"{folder}/find.png", f"{folder}/find.plist")
-    write_sheet(list_frames, f"{folder}/list.png", f"{folder}/list.plist")
+    find_rects = write_sheet(find_frames, f"{folder}/find.png", f"{folder}/find.plist")
+    list_rects = write_sheet(list_frames, f"{folder}/list.png", f"{folder}/list.plist")
     save_plist({"objects": layout}, f"{folder}/layout.plist")
     hiding.record(spec, spec.outdoor, recorded, drawn)
+    result = {"scene": _preview(folder, placed, 1), "list_frames": list_frames, "placed": placed}
+    save_png(level_icon(result["scene"], spec.name), f"{folder}/icon.png")
 
-    # Previews start from the picture as shipped (decoded JPEG), so that a rebuild of one level
-    # and a rebuild of everything give the same icons and category pictures.
-    scene_img = Image.open(res_path(f"{folder}/background.jpg")).convert("RGBA")
+    # The sharper sets: the same picture, drawn again at their scale, and sheets at the 1x places.
+    result["sets"] = {}
+    for scale in ART_SETS[1:]:
+        with art_set(scale):
+            image, sharper = base.at(scale, scene)
+            save_jpg(image, f"{folder}/background.jpg", JPEG_QUALITY[scale])
+            order = [c[0] for c in chosen]
+            finds = [(f"F-{spec.items[idx][1]}", sharper[idx].sprite()) for idx in order]
+            lists = [(f"O-{spec.items[idx][1]}", list_picture(spec.items[idx][0])) for idx in order]
+            write_sharper_sheet(finds, find_rects, f"{folder}/find.png", scale)
+            write_sharper_sheet(lists, list_rects, f"{folder}/list.png", scale)
+            shown = [(pic, x, y, tilt) for (_, pic), (_, x, y, tilt) in zip(finds, placed)]
+            preview = _preview(folder, shown, scale)
+            save_png(level_icon(preview, spec.name), f"{folder}/icon.png")
+            result["sets"][scale] = {"scene": preview, "list_frames": lists}
+    return result
+
+
+def _preview(folder, placed, scale):
+    """The level picture of the set `scale` with its items in place. Previews start from the
+    picture as shipped (decoded JPEG), so that a rebuild of one level and a rebuild of everything
+    give the same icons and category pictures."""
+    scene_img = Image.open(res_path(art_set_name(f"{folder}/background.jpg", scale))).convert("RGBA")
+    k = ART_SCALE * scale
     for pic, x, y, tilt in placed:
-        paste_centered(scene_img, rotated(pic, tilt), x * ART_SCALE, (DESIGN_H - y) * ART_SCALE)
-    save_png(level_icon(scene_img, spec.name), f"{folder}/icon.png")
-    return {"scene": scene_img, "list_frames": list_frames, "placed": placed}
+        paste_centered(scene_img, rotated(pic, tilt), x * k, (DESIGN_H - y) * k)
+    return scene_img
+
+
+class Canvas:
+    """The level picture as it is painted at 1x, and what was laid on it, in order, so that the
+    same picture can be painted again at a larger scale: each object at its place, the hidden
+    items covered by what lies in front of them."""
+
+    def __init__(self, image):
+        self.image = image
+        self.steps = []   # ("object", icon, size, tilt, light, centre, covers) or ("item", ...)
+
+    def lay(self, pic, left, top, icon, size, tilt, light, covers):
+        """Draws an object's picture (made by _clutter_picture, 1x) with its top left corner at
+        (left, top); `covers` when it lies in front of the items hidden so far."""
+        self.image.alpha_composite(pic, (left, top))
+        centre = (left + pic.size[0] / 2, top + pic.size[1] / 2)
+        self.steps.append(("object", icon, size, tilt, light, centre, covers))
+
+    def hide(self, idx, icon, size, light, cx, cy, tilt, pic_size):
+        """Notes that item `idx` (its 1x picture of pic_size) is hidden here, under what comes next."""
+        self.steps.append(("item", idx, icon, size, light, (cx, cy), tilt, pic_size))
+
+    def at(self, scale, scene):
+        """(the picture at `scale` times the pixels, {item index: hiding.Hidden at that scale});
+        within art_set(scale)."""
+        image = scene.render_base(scale)
+        hidden = {}
+        for step in self.steps:
+            if step[0] == "item":
+                _, idx, icon, size, light, (cx, cy), tilt, (w, h) = step
+                pic = _item_picture(icon, size, light)
+                if pic.size != (w * scale, h * scale):
+                    pic = pic.resize((w * scale, h * scale), Image.LANCZOS)
+                hidden[idx] = hiding.Hidden(idx, pic, _body(pic), size * scale, cx * scale, cy * scale, tilt)
+                continue
+            _, icon, size, tilt, light, (cx, cy), covers = step
+            pic, alpha = _clutter_picture(icon, size, tilt, light)
+            left, top = int(round(cx * scale - pic.size[0] / 2)), int(round(cy * scale - pic.size[1] / 2))
+            if covers:
+                for item in hidden.values():
+                    item.cover = item.covered_with(alpha, left, top)
+            image.alpha_composite(pic, (left, top))
+        return image, hidden
 
 
 def _body(pic):
     """The opacity of a picture made by with_shadow, without its shadow."""
-    m = SHADOW_MARGIN
+    m = px(SHADOW_MARGIN)
     inner = pic.crop((m, m, pic.size[0] - m, pic.size[1] - m))
     body = Image.new("L", pic.size, 0)
     body.paste(inner.getchannel("A"), (m, m))
@@ -353,7 +425,7 @@ def _put_clutter(base, plan, icon, slot, light, drawn):
     if not plan.fits(alpha, left, top):
         return False
     plan.put(alpha, left, top)
-    base.alpha_composite(pic, (left, top))
+    base.lay(pic, left, top, icon, slot.size, slot.tilt, light, True)
     drawn.setdefault((icon, "clutter"), []).append((slot.size, slot.tilt, cy))
     return True
 
@@ -374,7 +446,7 @@ def _add_cover(base, plan, item, decoys, slots, spec, rng, drawn):
         if not hiding.COVER_AIM[0] <= share <= hiding.COVER_AIM[1] or not plan.fits(alpha, left, top):
             continue
         plan.put(alpha, left, top)
-        base.alpha_composite(pic, (left, top))
+        base.lay(pic, left, top, icon, size, tilt, spec.light, True)
         drawn.setdefault((icon, "clutter"), []).append((size, tilt, cy))
         return
     raise RuntimeError(f"level {spec.code}: found no cover for item '{spec.items[item.index][1]}'")
@@ -387,15 +459,15 @@ def _draw_props(base, props, light, drawn, plan=None):
         left, top = int(cx - pic.size[0] / 2), int(bottom - pic.size[1] + SHADOW_MARGIN)
         if plan is not None:
             plan.put(np.asarray(_body(pic), dtype=np.float32) / 255.0, left, top)
-        base.alpha_composite(pic, (left, top))
+        base.lay(pic, left, top, icon, size, 0.0, light, plan is not None)
         drawn.setdefault((icon, "scenery"), []).append((size, 0.0, top + pic.size[1] / 2))
 
 
 def list_picture(icon):
     """The plain picture of the item for the picture list, laid out on a canvas the size of
     "item-box.png" so that, shown at half size from the cell's corner, it sits on the card."""
-    cw, ch = LIST_CANVAS
-    img = noto.icon_image(icon, ch - 6)
+    cw, ch = px(LIST_CANVAS[0]), px(LIST_CANVAS[1])
+    img = noto.icon_image(icon, LIST_CANVAS[1] - 6)
     canvas = Image.new("RGBA", (cw, ch), (0, 0, 0, 0))
     x = int(round(cw * 0.6 - img.size[0] / 2))
     y = int(round((ch - img.size[1]) / 2))
@@ -404,9 +476,10 @@ def list_picture(icon):
 
 
 def level_icon(scene_img, name):
-    """A framed thumbnail of the scene with the level's name under it (300 x 240)."""
+    """A framed thumbnail of the scene with the level's name under it (300 x 240, in the pixels of
+    the art set being drawn)."""
     w, h = 300, 240
-    thumb = scene_img.convert("RGB").resize((276, 184), Image.LANCZOS)
+    thumb = scene_img.convert("RGB").resize((px(276), px(184)), Image.LANCZOS)
     frame = render_svg(svg_doc(w, h,
         '<defs><linearGradient id="rim" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#fff0a8"/>'
         '<stop offset="0.45" stop-color="#f2c14e"/><stop offset="1" stop-color="#b07716"/></linearGradient>'
@@ -415,7 +488,7 @@ def level_icon(scene_img, name):
         '<filter id="soft"><feGaussianBlur stdDeviation="1"/></filter></defs>'
         f'<rect x="2" y="2" width="{w - 4}" height="{h - 4}" rx="18" fill="url(#rim)"/>'
         f'<rect x="8" y="8" width="{w - 16}" height="{h - 16}" rx="13" fill="url(#body)"/>'), w, h)
-    frame.paste(thumb, (12, 12))
+    frame.paste(thumb, (px(12), px(12)))
     size = 26
     while size > 12 and fonts.ImageFont.truetype(fonts.CINZEL_BOLD, size).getlength(name) > w - 30:
         size -= 1
@@ -430,7 +503,8 @@ def level_icon(scene_img, name):
 
 
 def category_picture(level_scenes, name):
-    """The category's picture: four of its scenes in a gold frame (480 x 320)."""
+    """The category's picture: four of its scenes in a gold frame (480 x 320, in the pixels of the
+    art set being drawn)."""
     w, h = 480, 320
     out = render_svg(svg_doc(w, h,
         '<defs><linearGradient id="rim" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#fff0a8"/>'
@@ -439,8 +513,8 @@ def category_picture(level_scenes, name):
         f'<rect x="10" y="10" width="{w - 20}" height="{h - 20}" rx="16" fill="#4b1f7d"/>'), w, h)
     tw, th = (w - 20 - 3 * 6) // 2, (h - 20 - 3 * 6) // 2
     for i, img in enumerate(level_scenes[:4]):
-        t = img.convert("RGB").resize((tw, th), Image.LANCZOS)
-        out.paste(t, (16 + (i % 2) * (tw + 6), 16 + (i // 2) * (th + 6)))
+        t = img.convert("RGB").resize((px(tw), px(th)), Image.LANCZOS)
+        out.paste(t, (px(16 + (i % 2) * (tw + 6)), px(16 + (i // 2) * (th + 6))))
     return out
 
 
@@ -451,8 +525,7 @@ def build(categories, only=None):
     contact = []
     for cat in categories:
         levels = {}
-        scenes = []
-        cat_frames = {}
+        results = []
         for n, spec in enumerate(cat.levels, start=1):
             folder = f"levels/{spec.code}"
             if only is None or spec.code in only:
@@ -460,10 +533,8 @@ def build(categories, only=None):
                 result = build_level(spec)
             else:
                 result = _reload_level(spec)
-            scenes.append(result["scene"])
+            results.append(result)
             contact.append((spec, result))
-            for fname, pic in result["list_frames"]:
-                cat_frames.setdefault(fname, pic)
             levels[f"Level_{n:02d}"] = {
                 "LevelName": spec.name,
                 "LevelBackgroundName": f"{folder}/background.jpg",
@@ -474,9 +545,10 @@ def build(categories, only=None):
                 "OriginalLevelItemsplistfile": f"{folder}/list.plist",
                 "LevelCoridantesFileName": f"{folder}/layout.plist",
             }
-        save_png(category_picture(scenes, cat.name), f"categories/{cat.code}.png")
-        small = [(name, pic.resize((pic.size[0] // 2, pic.size[1] // 2), Image.LANCZOS)) for name, pic in sorted(cat_frames.items())]
-        write_sheet(small, f"categories/{cat.code}_items.png", f"categories/{cat.code}_items.plist")
+        rects = _write_category(cat, results, None)
+        for scale in ART_SETS[1:]:
+            with art_set(scale):
+                _write_category(cat, [r["sets"][scale] for r in results], rects)
         catalogue[cat.key] = {
             "CategoryName": cat.name,
             "BackgroundImage": f"categories/{cat.code}.png",
@@ -487,34 +559,50 @@ def build(categories, only=None):
     return contact
 
 
+def _write_category(cat, results, rects):
+    """Writes the category's picture and item sheet in the art set being drawn from its levels'
+    results of that set; the 1x set's (rects None) packs the sheet and returns its rectangles."""
+    save_png(category_picture([r["scene"] for r in results], cat.name), f"categories/{cat.code}.png")
+    frames = {}
+    for result in results:
+        for fname, pic in result["list_frames"]:
+            frames.setdefault(fname, pic)
+    small = [(name, pic.resize((pic.size[0] // 2, pic.size[1] // 2), Image.LANCZOS)) for name, pic in sorted(frames.items())]
+    if rects is None:
+        return write_sheet(small, f"categories/{cat.code}_items.png", f"categories/{cat.code}_items.plist")
+    write_sharper_sheet(small, rects, f"categories/{cat.code}_items.png", art_scale())
+    return rects
+
+
 def _reload_level(spec):
     """Rebuilds the preview data of a level already written, for a partial run."""
     import plistlib
-    from common import RESOURCES
-    folder = os.path.join(RESOURCES, "levels", spec.code)
-    bg = Image.open(os.path.join(folder, "background.jpg")).convert("RGBA")
-    with open(os.path.join(folder, "layout.plist"), "rb") as f:
+    with open(res_path(f"levels/{spec.code}/layout.plist"), "rb") as f:
         layout = plistlib.load(f)["objects"]
-    find = _load_sheet(os.path.join(folder, "find.plist"), os.path.join(folder, "find.png"))
-    lst = _load_sheet(os.path.join(folder, "list.plist"), os.path.join(folder, "list.png"))
-    placed = []
-    for key, e in layout.items():
-        placed.append((find[key], e["X"], e["Y"], math.degrees(e["Angle"])))
-    scene = bg.copy()
-    for pic, x, y, tilt in placed:
-        paste_centered(scene, rotated(pic, tilt), x * ART_SCALE, (DESIGN_H - y) * ART_SCALE)
-    return {"scene": scene, "list_frames": [(k, lst[k]) for k in lst], "placed": placed}
+    result = None
+    for scale in ART_SETS:
+        folder = f"levels/{spec.code}"
+        find = _load_sheet(f"{folder}/find.plist", f"{folder}/find.png", scale)
+        lst = _load_sheet(f"{folder}/list.plist", f"{folder}/list.png", scale)
+        placed = [(find[key], e["X"], e["Y"], math.degrees(e["Angle"])) for key, e in layout.items()]
+        one = {"scene": _preview(folder, placed, scale), "list_frames": [(k, lst[k]) for k in lst]}
+        if result is None:
+            result = dict(one, placed=placed, sets={})
+        else:
+            result["sets"][scale] = one
+    return result
 
 
-def _load_sheet(plist_path, png_path):
+def _load_sheet(plist_rel, png_rel, scale=1):
+    """The frames of a sheet, cut from its picture of the art set `scale`."""
     import plistlib
     import re
-    with open(plist_path, "rb") as f:
+    with open(res_path(plist_rel), "rb") as f:
         frames = plistlib.load(f)["frames"]
-    atlas = Image.open(png_path).convert("RGBA")
+    atlas = Image.open(res_path(art_set_name(png_rel, scale))).convert("RGBA")
     out = {}
     for name, fr in frames.items():
-        x, y, w, h = map(int, re.findall(r"-?\d+", fr["frame"]))
+        x, y, w, h = (scale * int(v) for v in re.findall(r"-?\d+", fr["frame"]))
         out[name] = atlas.crop((x, y, x + w, y + h))
     return out
 

@@ -37,6 +37,7 @@ class Scene:
         self._ids = 0
         self.light = (255, 246, 230)
         self.grain = 7.0
+        self._grain_seed = None
 
     # --- SVG plumbing ---
     def uid(self, prefix):
@@ -334,10 +335,14 @@ class Scene:
     def prop(self, icon, cx, bottom, size, front=False):
         (self.front_props if front else self.props).append((icon, cx, bottom, size))
 
-    def render_base(self):
+    def render_base(self, scale=1):
+        """The backdrop with its grain at `scale` times the picture's pixels: the same picture,
+        grain included, at every scale (the grain's seed is drawn on the first call)."""
+        if self._grain_seed is None:
+            self._grain_seed = self.rng.randrange(1 << 30)
         svg = svg_doc(W, H, "<defs>" + "".join(self.defs) + "</defs>" + "".join(self.body))
-        img = render_svg(svg, W, H)
-        return add_grain(img, self.grain, self.rng.randrange(1 << 30))
+        img = render_svg(svg, W, H, scale=scale)
+        return add_grain(img, self.grain, self._grain_seed, scale)
 
 
 def _shade(hex_color, f):
@@ -346,11 +351,14 @@ def _shade(hex_color, f):
     return "#%02x%02x%02x" % tuple(max(0, min(255, int(c * f))) for c in (r, g, b))
 
 
-def add_grain(img, strength, seed):
-    """Fine noise so that flat areas look painted rather than empty."""
+def add_grain(img, strength, seed, scale=1):
+    """Fine noise so that flat areas look painted rather than empty; a picture `scale` times the
+    pixels gets the same grain, each grain `scale` times as large."""
     rng = np.random.default_rng(seed)
     arr = np.asarray(img.convert("RGB"), dtype=np.float32)
-    noise = rng.normal(0, strength, (arr.shape[0] // 2 + 1, arr.shape[1] // 2 + 1)).astype(np.float32)
-    noise = np.kron(noise, np.ones((2, 2), dtype=np.float32))[: arr.shape[0], : arr.shape[1]]
+    rows, cols = arr.shape[0] // scale, arr.shape[1] // scale
+    noise = rng.normal(0, strength, (rows // 2 + 1, cols // 2 + 1)).astype(np.float32)
+    block = np.ones((2 * scale, 2 * scale), dtype=np.float32)
+    noise = np.kron(noise, block)[: arr.shape[0], : arr.shape[1]]
     arr += noise[..., None]
     return Image.fromarray(np.clip(arr, 0, 255).astype(np.uint8)).convert("RGBA")
