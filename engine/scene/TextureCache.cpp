@@ -59,8 +59,10 @@ Texture* TextureCache::addImage(const std::string& fileName) {
             if (Texture* texture = load(sharper, static_cast<float>(set)))
                 return texture;
         }
-        // Told once, and not tried again.
-        if (FileUtils::instance().exists(fileName) && fallbacks_.insert(fileName).second)
+        // Not tried again; told once for the top folder, so that a set leaving a folder out
+        // (the browser build's) takes one line, not one a picture.
+        if (FileUtils::instance().exists(fileName) && fallbacks_.insert(fileName).second &&
+            toldFolders_.insert(fileName.substr(0, fileName.find('/') + 1)).second)
             Log::writef("Picture \"%s\" has no usable %dx version: drawing the 1x one",
                         fileName.c_str(), set);
     }
@@ -167,6 +169,8 @@ void TextureCache::removeAll() {
     for (auto& [key, texture] : textures_)
         drop(texture);
     textures_.clear();
+    fallbacks_.clear();
+    toldFolders_.clear();
 }
 
 }  // namespace engine

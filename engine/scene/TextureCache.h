@@ -18,7 +18,8 @@ class Texture;
 // Pictures come from an art set: the 1x one as the names stand, or a sharper one made at
 // `artScale` times the pixels, under "<artScale>x/" in front of the same name ("2x/Hint.png"),
 // drawn at the same size in design units (see artScale()). A picture the chosen set lacks, or whose
-// sharper version is past the budget, comes from the 1x set, with one log line.
+// sharper version is past the budget, comes from the 1x set, with one log line for the first
+// such picture under each top folder ("levels/", or none).
 class TextureCache final {
 public:
     explicit TextureCache(PictureBudget budget = PictureBudget()) : budget_(budget) {}
@@ -51,6 +52,7 @@ public:
 
     // Drops the textures that only the cache holds.
     void removeUnusedTextures();
+    // Drops every texture and forgets which pictures fell back to the 1x set.
     void removeAll();
     size_t size() const { return textures_.size(); }
     // The bytes of decoded pixels of the textures held now.
@@ -69,7 +71,8 @@ private:
     PictureBudget budget_;
     std::unordered_map<std::string, Texture*> textures_;
     int64_t heldBytes_ = 0;
-    std::unordered_set<std::string> fallbacks_;  // names drawn from the 1x set instead
+    std::unordered_set<std::string> fallbacks_;    // names drawn from the 1x set instead
+    std::unordered_set<std::string> toldFolders_;  // top folders whose fall-back was logged
 };
 
 }  // namespace engine

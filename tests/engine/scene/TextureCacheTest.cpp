@@ -185,12 +185,13 @@ const ArtSetCase kArtSets[] = {
      "Picture \"a.png\" has no usable 2x version: drawing the 1x one\n"},
 };
 
-class ArtSetTest : public ::testing::TestWithParam<ArtSetCase> {
-protected:
-    void SetUp() override {
+// A stage on a window of one size, whose search path is a folder of pictures made by the test.
+class ArtSetStage {
+public:
+    void open(int windowWidth, int windowHeight) {
         engine::Harness::Options options;
-        options.width = GetParam().windowWidth;
-        options.height = GetParam().windowHeight;
+        options.width = windowWidth;
+        options.height = windowHeight;
         harness = std::make_unique<engine::Harness>(options);
         auto* stage = engine::Stage::instance();
         stage->setView(engine::View::create("test"));
@@ -198,7 +199,7 @@ protected:
         engine::FileUtils::instance().reset();
         engine::FileUtils::instance().setSearchPaths({folder.path()});
     }
-    void TearDown() override {
+    void close() {
         harness.reset();
         engine::FileUtils::instance().reset();
     }
@@ -206,6 +207,12 @@ protected:
     engine::test::TempFolder folder;
     engine::test::LogCapture log;
     std::unique_ptr<engine::Harness> harness;
+};
+
+class ArtSetTest : public ::testing::TestWithParam<ArtSetCase>, public ArtSetStage {
+protected:
+    void SetUp() override { open(GetParam().windowWidth, GetParam().windowHeight); }
+    void TearDown() override { close(); }
 };
 
 TEST_P(ArtSetTest, PicturesComeFromTheSetThatFitsAtTheirDesignSize) {
@@ -239,5 +246,35 @@ TEST_P(ArtSetTest, PicturesComeFromTheSetThatFitsAtTheirDesignSize) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, ArtSetTest, ::testing::ValuesIn(kArtSets),
                          testsupport::CaseName());
+
+// Pictures a 2x set lacks, in a double window: one line for the first of each top folder, so
+// that a set that leaves a folder out (the browser build leaves out "2x/levels/") is told once.
+class ArtSetFolderTest : public ::testing::Test, public ArtSetStage {
+protected:
+    void SetUp() override { open(1920, 1280); }
+    void TearDown() override { close(); }
+};
+
+TEST_F(ArtSetFolderTest, PicturesAFolderOfTheSetLacksAreToldInOneLine) {
+    const char* const names[] = {"levels/a/bg.png", "levels/a/icon.png", "levels/b/bg.png",
+                                 "top.png", "other.png"};
+    for (const char* name : names) {
+        std::filesystem::create_directories(std::filesystem::path(folder / name).parent_path());
+        ASSERT_TRUE(testsupport::writeBlankPng(folder / name, 8, 8)) << name;
+    }
+    std::filesystem::create_directories(folder / "2x");
+    TextureCache cache;
+    for (const char* name : names)
+        ASSERT_NE(cache.addImage(name), nullptr) << log.joined();
+    EXPECT_EQ(log.joined(),
+              "Picture \"levels/a/bg.png\" has no usable 2x version: drawing the 1x one\n"
+              "Picture \"top.png\" has no usable 2x version: drawing the 1x one\n")
+        << "one line for the pictures under levels/, one for those at the top";
+    cache.removeAll();
+    ASSERT_NE(cache.addImage("levels/b/bg.png"), nullptr);
+    EXPECT_NE(log.joined().find("Picture \"levels/b/bg.png\""), std::string::npos)
+        << "after every texture is dropped, a fall-back is told again: " << log.joined();
+    cache.removeAll();
+}
 
 }  // namespace
