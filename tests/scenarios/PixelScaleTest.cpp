@@ -15,7 +15,9 @@
 #include "engine/View.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FrameDifference.h"
+#include "tests/support/FrameScaling.h"
 #include "tests/support/PlayFixture.h"
+#include "tests/support/RendererPlayFixture.h"
 #include "tests/support/XvfbDisplay.h"
 
 namespace fs = std::filesystem;
@@ -41,59 +43,7 @@ double edgeSoftness(const engine::Image& image, int left, int top, int width, in
     return full ? static_cast<double>(partial) / static_cast<double>(full) : 1;
 }
 
-// `image` twice as large, each pixel made four: a 1x picture scaled up as sharply as it can be.
-engine::Image doubled(const engine::Image& image) {
-    engine::Image out;
-    out.width = image.width * 2;
-    out.height = image.height * 2;
-    out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
-    for (int y = 0; y < out.height; ++y) {
-        for (int x = 0; x < out.width; ++x)
-            std::copy_n(image.pixel(x / 2, y / 2), 4,
-                        &out.pixels[(static_cast<size_t>(y) * out.width + x) * 4]);
-    }
-    return out;
-}
-
-// `image` half as large, each pixel the mean of a 2 x 2 block.
-engine::Image halved(const engine::Image& image) {
-    engine::Image out;
-    out.width = image.width / 2;
-    out.height = image.height / 2;
-    out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
-    for (int y = 0; y < out.height; ++y) {
-        for (int x = 0; x < out.width; ++x) {
-            for (int c = 0; c < 4; ++c) {
-                const int sum = image.pixel(2 * x, 2 * y)[c] + image.pixel(2 * x + 1, 2 * y)[c] +
-                                image.pixel(2 * x, 2 * y + 1)[c] +
-                                image.pixel(2 * x + 1, 2 * y + 1)[c];
-                out.pixels[(static_cast<size_t>(y) * out.width + x) * 4 + c] =
-                    static_cast<uint8_t>((sum + 2) / 4);
-            }
-        }
-    }
-    return out;
-}
-
-// A part of `image`.
-engine::Image cropped(const engine::Image& image, int left, int top, int width, int height) {
-    engine::Image out;
-    out.width = width;
-    out.height = height;
-    out.pixels.resize(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        std::copy_n(image.pixel(left, top + y), static_cast<size_t>(width) * 4,
-                    &out.pixels[static_cast<size_t>(y) * width * 4]);
-    return out;
-}
-
-struct RendererCase {
-    const char* name;
-    const char* renderer;
-};
-
-const RendererCase kRenderers[] = {
-    {"software", "software"}, {"opengl", "opengl"}, {"opengles2", "opengles2"}};
+using testsupport::FrameScaling;
 
 // A word-mode play, as a window of one size shows it.
 struct PlayFrame {
@@ -105,20 +55,8 @@ struct PlayFrame {
     engine::Size counterSize;  // the bitmap-font items-left counter's
 };
 
-class PixelScaleTest : public testsupport::PlayFixture,
-                       public ::testing::WithParamInterface<RendererCase> {
+class PixelScaleTest : public testsupport::RendererPlayFixture {
 protected:
-    void SetUp() override {
-        if (std::string(GetParam().renderer) != "software") {
-            display.emplace();
-            ASSERT_TRUE(display->ready()) << display->error();
-        }
-    }
-    void TearDown() override {
-        shutDownGame();
-        display.reset();
-    }
-
     // The frame as the screenshot `name` writes it.
     engine::Image shot(const fs::path& folder, const std::string& name) {
         screenshot(name);
@@ -167,8 +105,6 @@ protected:
         frame.text = shot(folder, name + "-text");
         return frame;
     }
-
-    std::optional<testsupport::XvfbDisplay> display;
 };
 
 TEST_P(PixelScaleTest, DoubleWindowShowsTheSameLayoutWithSharperText) {
@@ -187,7 +123,8 @@ TEST_P(PixelScaleTest, DoubleWindowShowsTheSameLayoutWithSharperText) {
         << "a bitmap-font label's content size is the same at every pixel scale";
 
     // Shrunk back, the large window's frame is the small one's, but for edges drawn finer.
-    const FrameDifference layout = FrameDifference::between(halved(twice.picture), single.picture);
+    const FrameDifference layout =
+        FrameDifference::between(FrameScaling::halved(twice.picture), single.picture);
     EXPECT_LT(layout.unmatchedShare(), 0.01)
         << "the 1920 x 1280 frame halved must show the 960 x 640 one: " << layout.describe();
 
@@ -200,8 +137,9 @@ TEST_P(PixelScaleTest, DoubleWindowShowsTheSameLayoutWithSharperText) {
     ASSERT_GT(width, 8);
     ASSERT_GT(height, 8);
     const double sharp = edgeSoftness(twice.text, 2 * left, 2 * top, 2 * width, 2 * height);
-    const double stretched = edgeSoftness(doubled(cropped(single.text, left, top, width, height)),
-                                          0, 0, 2 * width, 2 * height);
+    const double stretched = edgeSoftness(
+        FrameScaling::doubled(FrameScaling::cropped(single.text, left, top, width, height)), 0, 0,
+        2 * width, 2 * height);
     RecordProperty("edge_softness_2x", std::to_string(sharp));
     RecordProperty("edge_softness_1x_doubled", std::to_string(stretched));
     EXPECT_LT(sharp, 0.7 * stretched)
@@ -209,7 +147,7 @@ TEST_P(PixelScaleTest, DoubleWindowShowsTheSameLayoutWithSharperText) {
         << " partial-ink pixels per full-ink pixel against " << stretched;
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, PixelScaleTest, ::testing::ValuesIn(kRenderers),
+INSTANTIATE_TEST_SUITE_P(Renderers, PixelScaleTest, ::testing::ValuesIn(testsupport::kRenderers),
                          testsupport::CaseName());
 
 // A play's countdown, ticking once a second, at each pixel scale.
