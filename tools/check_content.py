@@ -309,11 +309,21 @@ def check(root):
 
 
 ART_SET_FOLDERS = {"2x": 2}
+PICTURE_SUFFIXES = (".png", ".jpg")
 
 
 def check_art_sets(rep):
     """Every picture of a sharper art set has a 1x picture of the same name and exactly `scale`
-    times its pixels a side: the engine draws it from the 1x picture's frames and glyph boxes."""
+    times its pixels a side: the engine draws it from the 1x picture's frames and glyph boxes.
+    And every 1x picture has its picture in each sharper set, or a sharp screen shows it soft."""
+    for where, _, names in sorted(os.walk(rep.root)):
+        for name in sorted(n for n in names if os.path.splitext(n)[1] in PICTURE_SUFFIXES):
+            rel = os.path.relpath(os.path.join(where, name), rep.root)
+            if rel.split(os.sep)[0] in ART_SET_FOLDERS:
+                continue
+            for folder in ART_SET_FOLDERS:
+                if not os.path.isfile(rep.path(os.path.join(folder, rel))):
+                    rep.fail(os.path.join(folder, rel), f"missing: the {folder} set has no picture for {rel}")
     for folder, scale in ART_SET_FOLDERS.items():
         top = rep.path(folder)
         for where, _, names in sorted(os.walk(top)):
@@ -744,6 +754,12 @@ def _fault_art_set_size(root):
     return rel, "not 2 times"
 
 
+def _fault_no_sharper_level_picture(root):
+    rel = os.path.join("2x", _sheet_rel(root, "LevelBackgroundName"))
+    os.remove(os.path.join(root, rel))
+    return rel, "missing"
+
+
 def _fault_stale_interface_frame(root):
     _edit_plist(root, "hud.plist", lambda d: d["frames"]["Hint.png"].update(frame="{{2,176},{90,100}}"))
     return "hud.plist", "differs from its file"
@@ -768,6 +784,7 @@ FAULTS = [
     ("a file the game names is missing", _fault_named_file),
     ("a layout is not a property list", _fault_bad_plist),
     ("a 2x picture is not twice its 1x picture", _fault_art_set_size),
+    ("a level picture has no 2x picture", _fault_no_sharper_level_picture),
     ("clutter looks like an item", _fault_look_alike),
     ("an item is covered too much", _fault_buried_item),
     ("an item's middle is covered", _fault_middle_covered),
