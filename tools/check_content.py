@@ -145,10 +145,29 @@ def picture_size(path):
     return None
 
 
+_PLISTS = {}
+
+
+def parsed_plist(path):
+    """The property list in the file at `path`, parsed once for each content the checks meet
+    (the self-test checks many copies of the same files); the checks only read it. Raises what
+    reading or parsing it raises."""
+    with open(path, "rb") as f:
+        text = f.read()
+    if text not in _PLISTS:
+        try:
+            _PLISTS[text] = (plistlib.loads(text), None)
+        except Exception as e:  # plistlib raises several kinds of errors for bad files
+            _PLISTS[text] = (None, e)
+    data, error = _PLISTS[text]
+    if error is not None:
+        raise error
+    return data
+
+
 def read_plist(rep, rel):
     try:
-        with open(rep.path(rel), "rb") as f:
-            data = plistlib.load(f)
+        data = parsed_plist(rep.path(rel))
     except FileNotFoundError:
         rep.fail(rel, "missing")
         return None
@@ -476,8 +495,7 @@ def check_hiding(rep, layout_rel):
         return
     rel, data = found
     try:
-        with open(rep.path(layout_rel), "rb") as f:
-            objects = plistlib.load(f).get("objects", {})
+        objects = parsed_plist(rep.path(layout_rel)).get("objects", {})
     except Exception:  # the layout's own check reports it
         return
     shipped = {k[2:]: (int(v.get("X", -1)), int(v.get("Y", -1))) for k, v in objects.items() if isinstance(v, dict)}

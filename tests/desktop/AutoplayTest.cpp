@@ -18,8 +18,11 @@ namespace {
 
 constexpr unsigned kSeed = 7;
 
+// Reads no pixels: plays on the small surface.
 class AutoplayTest : public testsupport::PlayFixture {
 protected:
+    AutoplayTest() : PlayFixture(smallSurface()) {}
+
     // The autoplay's log lines, without the "Autoplay: " in front.
     std::vector<std::string> steps() const {
         std::vector<std::string> lines;

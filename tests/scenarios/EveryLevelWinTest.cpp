@@ -11,7 +11,11 @@
 
 namespace {
 
-using EveryLevelWinTest = testsupport::PlayFixture;
+// Reads no pixels: plays on the small surface.
+class EveryLevelWinTest : public testsupport::PlayFixture {
+protected:
+    EveryLevelWinTest() : PlayFixture(smallSurface()) {}
+};
 
 TEST_F(EveryLevelWinTest, AnEasyPlayOfEachShippedLevelIsWonByFindingEveryItem) {
     GameManager* gm = GameManager::instance();

@@ -297,6 +297,9 @@ TEST_F(PlayTest, TheCountdownHoldsWhilePausedAndInTheBackground) {
 }
 
 TEST_F(PlayTest, RestartAndNextBuildAFreshPlayWithTheSameDifficultyAndMode) {
+    // Reads no pixels: plays on the small surface.
+    shutDownGame();
+    bootGame(smallSurface());
     startPlay(0, 1, 1);
     run("wait 23");
     ASSERT_EQ(runningSceneName(), "LevelEndScene");

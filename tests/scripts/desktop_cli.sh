@@ -80,10 +80,11 @@ head -n 3 "$work/gles-data/glimmerfind.log" | diff - <(printf '%s\n' "Video driv
 "$game" --version | grep -qx "glimmerfind [0-9.]*" || { echo "--version must name the version" >&2; exit 1; }
 "$game" --help | grep -q -- "--autoplay" || { echo "--help must list --autoplay" >&2; exit 1; }
 
-# Twenty seconds of a game that plays itself, with the XDG folders of its own.
+# Twenty seconds of a game that plays itself, with the XDG folders of its own (on the smallest
+# frames: no picture is looked at).
 printf 'wait 20\nstate\n' >"$work/wait.txt"
 XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data" \
-    "$game" --headless --autoplay --script "$work/wait.txt" --out "$work/out" \
+    "$game" --headless --frame 240x160 --autoplay --script "$work/wait.txt" --out "$work/out" \
     --resources "$source_dir/Resources" 2>"$work/stderr"
 python3 - "$work" <<'PY'
 import json, sys

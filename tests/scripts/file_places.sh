@@ -21,13 +21,13 @@ fail() {
 }
 
 # run NAME EXPECTED-STATUS ARGS...: runs the game headless into $work/NAME; stderr in
-# $work/NAME.err.
+# $work/NAME.err. No run looks at a picture: the frames are the smallest there are.
 run() {
     local name=$1 expected=$2
     shift 2
     local status=0
-    timeout 120 "$game" --headless --resources "$source_dir/Resources" --out "$work/$name" "$@" \
-        >"$work/$name.out" 2>"$work/$name.err" </dev/null || status=$?
+    timeout 120 "$game" --headless --frame 240x160 --resources "$source_dir/Resources" \
+        --out "$work/$name" "$@" >"$work/$name.out" 2>"$work/$name.err" </dev/null || status=$?
     ((status != 124)) || fail "$name: the game hung (stopped after 120 s)"
     ((status == expected)) || {
         cat "$work/$name.err" >&2

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppDelegate.h"
@@ -30,7 +31,21 @@ namespace testsupport {
 // host that only notes share pages, ready to start plays as the menus would.
 class PlayFixture : public ::testing::Test {
 protected:
-    void SetUp() override { bootGame(); }
+    // SetUp boots on a harness of `bootOptions`.
+    explicit PlayFixture(engine::Harness::Options bootOptions = engine::Harness::Options())
+        : bootOptions_(std::move(bootOptions)) {}
+
+    // Frames of 120 x 80 pixels, the design screen's 3:2: every frame is drawn as on the full
+    // surface, in a sixty-fourth of the pixels, and the touches, the layout and the game's
+    // decisions are the same. For the tests that read no pixels.
+    static engine::Harness::Options smallSurface() {
+        engine::Harness::Options options;
+        options.width = 120;
+        options.height = 80;
+        return options;
+    }
+
+    void SetUp() override { bootGame(bootOptions_); }
     void TearDown() override { shutDownGame(); }
 
     // Boots the game on a fresh harness (over the project's resources), as SetUp does; the
@@ -138,6 +153,7 @@ protected:
         return n;
     }
 
+    engine::Harness::Options bootOptions_;
     AppDelegate app;
     std::vector<std::string> opened;
     DesktopHost host{[this](const std::string& url) { opened.push_back(url); }};

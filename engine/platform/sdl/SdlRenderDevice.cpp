@@ -46,6 +46,8 @@ public:
     SDL_Texture* get() const { return texture_; }
     bool isOpaque() const { return opaque_; }
     uint32_t format() const { return format_; }
+    // Tells this texture's pictures apart from those of every other, past or present.
+    uint64_t serial() const { return serial_; }
     // Sets the blend mode unless it is set already (the call is not free).
     void setBlendMode(SDL_BlendMode blend) const {
         if (blend == blend_)
@@ -70,6 +72,8 @@ public:
 private:
     void take(SDL_Texture* texture) {
         texture_ = texture;
+        static uint64_t made = 0;
+        serial_ = ++made;
         if (!texture_)
             return;
         SDL_QueryTexture(texture_, &format_, nullptr, &width_, &height_);
@@ -83,6 +87,7 @@ private:
     bool opaque_;
     std::function<SDL_Texture*()> remake_;
     uint32_t format_ = 0;
+    uint64_t serial_ = 0;
     int width_ = 0;
     int height_ = 0;
     mutable SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
@@ -193,7 +198,10 @@ SDL_Renderer* SdlRenderDevice::createRenderer(SDL_Window* window, const std::str
 }
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool presents)
-    : renderer_(renderer), presents_(presents), ownFormat_(ownFormat(renderer)) {
+    : renderer_(renderer),
+      presents_(presents),
+      ownFormat_(ownFormat(renderer)),
+      stretched_(renderer, ownFormat_) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (!ownFormat_)
         SDL_AddEventWatch(&SdlRenderDevice::watchResets, this);
@@ -206,6 +214,7 @@ SdlRenderDevice::~SdlRenderDevice() {
         texture->detach();
     if (band_)
         SDL_DestroyTexture(band_);
+    stretched_.clear();
     SDL_DestroyRenderer(renderer_);
 }
 
@@ -504,7 +513,7 @@ void SdlRenderDevice::drawTriangles(const DeviceTexture* texture, BlendMode blen
                                         [](const Vertex& v) { return v.a == 255; });
         const SDL_BlendMode mode = covers ? SDL_BLENDMODE_NONE : toSdl(blend);
         sdl->setBlendMode(mode);
-        if (drewStretched(sdlTexture, mode, vertices, indices))
+        if (drewStretched(*sdl, mode, vertices, indices))
             return;
         countDraw(sdlTexture, sdl->format());
     } else {
@@ -530,11 +539,12 @@ SDL_Texture* SdlRenderDevice::band(int width) {
     return band_;
 }
 
-bool SdlRenderDevice::drewStretched(SDL_Texture* texture, SDL_BlendMode blend,
+bool SdlRenderDevice::drewStretched(const SdlTexture& picture, SDL_BlendMode blend,
                                     std::span<const Vertex> vertices,
                                     std::span<const int> indices) {
     if (!LinearStretch::kMatchesSdl || !ownFormat_ || !isOneQuad(vertices, indices))
         return false;
+    SDL_Texture* texture = picture.get();
     // Pictures made here are of the renderer's own format, and their pixels can be read.
     uint32_t format = 0;
     int access = 0, width = 0, height = 0;
@@ -560,40 +570,68 @@ bool SdlRenderDevice::drewStretched(SDL_Texture* texture, SDL_BlendMode blend,
         static_cast<int>(target.height), clipped ? &clip : nullptr);
     if (!copy)
         return false;
-    SDL_Texture* rows = band(copy->window.w);
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (!rows || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
-        return false;
-    // The band is copied as SDL copies a stretched picture: tinted and blended as the quad.
-    const Vertex& tint = vertices[0];
-    SDL_SetTextureBlendMode(rows, blend);
-    SDL_SetTextureColorMod(rows, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(rows, tint.a);
     const SDL_Rect& window = copy->window;
+    const StretchedPictures::Key key{picture.serial(), copy->source, copy->width, copy->height,
+                                     window};
+    const StretchedPictures::Found kept = stretched_.lookUp(key);
+    if (kept.texture && !kept.empty)
+        return copyStretched(kept.texture, blend, vertices[0], *copy, window.y, window.h);
     stretch_.setUp(copy->source.w, copy->source.h, copy->width, copy->height, window.x, window.w);
-    const auto* source = static_cast<const uint8_t*>(pixels) +
-                         static_cast<size_t>(copy->source.y) * pitch +
-                         static_cast<size_t>(copy->source.x) * 4;
+    if (kept.empty) {
+        // Kept from this frame on: stretched whole, once.
+        if (stretchInto(kept.texture, texture, *copy, window.y, window.h))
+            return copyStretched(kept.texture, blend, vertices[0], *copy, window.y, window.h);
+        stretched_.drop(key);
+    }
+
+    SDL_Texture* rows = band(window.w);
+    if (!rows)
+        return false;
     const int end = window.y + window.h;
     int row = window.y;
     for (; row < end; row += bandRows_) {
         const int count = std::min(bandRows_, end - row);
-        void* out = nullptr;
-        int outPitch = 0;
-        if (SDL_LockTexture(rows, nullptr, &out, &outPitch) != 0)
+        if (!stretchInto(rows, texture, *copy, row, count) ||
+            !copyStretched(rows, blend, vertices[0], *copy, row, count)) {
             break;
-        stretch_.makeRows(source, pitch, row, count, static_cast<uint8_t*>(out), outPitch);
-        SDL_UnlockTexture(rows);
-        const SDL_Rect from{0, 0, window.w, count};
-        const SDL_Rect to{copy->origin.x + window.x, copy->origin.y + row, window.w, count};
-        countDraw(rows, ownFormat_);  // software only: the band's rows are no upload to a GPU
-        if (SDL_RenderCopy(renderer_, rows, &from, &to) != 0)
-            break;
+        }
     }
-    SDL_UnlockTexture(texture);
     // Once a band is drawn the quad is not handed to SDL as well: blended twice, it would show.
     return row > window.y;
+}
+
+bool SdlRenderDevice::stretchInto(SDL_Texture* out, SDL_Texture* texture,
+                                  const ScaledRectCopy& copy, int firstRow, int rows) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
+        return false;
+    void* outPixels = nullptr;
+    int outPitch = 0;
+    if (SDL_LockTexture(out, nullptr, &outPixels, &outPitch) != 0) {
+        SDL_UnlockTexture(texture);
+        return false;
+    }
+    const auto* source = static_cast<const uint8_t*>(pixels) +
+                         static_cast<size_t>(copy.source.y) * pitch +
+                         static_cast<size_t>(copy.source.x) * 4;
+    stretch_.makeRows(source, pitch, firstRow, rows, static_cast<uint8_t*>(outPixels), outPitch);
+    SDL_UnlockTexture(out);
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
+bool SdlRenderDevice::copyStretched(SDL_Texture* rows, SDL_BlendMode blend, const Vertex& tint,
+                                    const ScaledRectCopy& copy, int firstRow, int count) {
+    const SDL_Rect& window = copy.window;
+    // Copied as SDL copies a stretched picture: tinted and blended as the quad.
+    SDL_SetTextureBlendMode(rows, blend);
+    SDL_SetTextureColorMod(rows, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(rows, tint.a);
+    const SDL_Rect from{0, 0, window.w, count};
+    const SDL_Rect to{copy.origin.x + window.x, copy.origin.y + firstRow, window.w, count};
+    countDraw(rows, ownFormat_);  // software only: the rows are no upload to a GPU
+    return SDL_RenderCopy(renderer_, rows, &from, &to) == 0;
 }
 
 void SdlRenderDevice::countDraw(const SDL_Texture* texture, uint32_t format) {
@@ -608,6 +646,7 @@ void SdlRenderDevice::countDraw(const SDL_Texture* texture, uint32_t format) {
 }
 
 void SdlRenderDevice::present() {
+    stretched_.endFrame();
     if (presents_)
         SDL_RenderPresent(renderer_);
     lastFrame_ = counting_;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/platform/sdl/LinearStretch.h"
+#include "engine/platform/sdl/StretchedPictures.h"
 #include "engine/render/RenderDevice.h"
 
 union SDL_Event;
@@ -20,12 +21,14 @@ struct SDL_Window;
 namespace engine {
 
 class SdlTexture;
+struct ScaledRectCopy;
 
 // The render device over an SDL_Renderer (GPU or software); owns the renderer.
 // Software renderer only (tests, screenshots, headless runs; never players): its textures are
 // made in its own pixel format, common PNG pictures are decoded row by row into them
 // (PngDecoder), and the pictures it would copy stretched are stretched here (LinearStretch,
-// ScaledRectCopy), as SDL stretches them but in half the time. Players' GPU renderers take the
+// ScaledRectCopy), as SDL stretches them but in half the time, and a still one is stretched once
+// for the frames that draw it unchanged (StretchedPictures). Players' GPU renderers take the
 // path the parity tests cover: SDL_image, SDL's textures, the GPU's filter.
 // A GPU renderer keeps each texture's source (the encoded picture or the pixels): when SDL
 // reports the device lost (SDL_RENDER_DEVICE_RESET, as Android does when its GL context goes),
@@ -100,8 +103,18 @@ private:
     // For the software renderer, draws a quad that SDL would copy stretched (see
     // ScaledRectCopy) with `texture` in `blend`, the same pixels as SDL but stretched here, and
     // says so; false, having drawn nothing, for any other quad, picture or renderer.
-    bool drewStretched(SDL_Texture* texture, SDL_BlendMode blend, std::span<const Vertex> vertices,
-                       std::span<const int> indices);
+    bool drewStretched(const SdlTexture& picture, SDL_BlendMode blend,
+                       std::span<const Vertex> vertices, std::span<const int> indices);
+    // Stretches the rows [firstRow, firstRow + rows) of the window of `copy` from `texture` into
+    // the top rows of `out`, by stretch_ as set up for `copy`; false when either cannot be
+    // locked.
+    bool stretchInto(SDL_Texture* out, SDL_Texture* texture, const ScaledRectCopy& copy,
+                     int firstRow, int rows);
+    // Copies the top `count` rows of `rows`, the stretched rows from `firstRow` of the window
+    // of `copy`, to where they land, tinted by `tint` and blended in `blend`, as SDL copies a
+    // stretched picture; false when SDL fails.
+    bool copyStretched(SDL_Texture* rows, SDL_BlendMode blend, const Vertex& tint,
+                       const ScaledRectCopy& copy, int firstRow, int count);
     // Counts one draw call with `texture` (null: untextured) of pixel `format`.
     void countDraw(const SDL_Texture* texture, uint32_t format);
     // The band of rows drewStretched() stretches into before SDL copies it to the target, at
@@ -116,6 +129,7 @@ private:
     std::set<SdlTexture*> live_;
     std::atomic<bool> deviceLost_ = false;
     LinearStretch stretch_;  // kept for its buffers
+    StretchedPictures stretched_;
     SDL_Texture* band_ = nullptr;
     int bandWidth_ = 0;
     int bandRows_ = 0;

@@ -24,12 +24,12 @@ constexpr Color4B kBackground{30, 60, 90, 255};
 constexpr int kQuad[6] = {0, 1, 2, 1, 3, 2};
 
 // A picture of noise, alpha included.
-Image noise() {
+Image noise(unsigned seed = 11) {
     Image image;
     image.width = kPictureWidth;
     image.height = kPictureHeight;
     image.pixels.resize(static_cast<size_t>(kPictureWidth) * kPictureHeight * 4);
-    std::mt19937 random(11);
+    std::mt19937 random(seed);
     for (uint8_t& byte : image.pixels)
         byte = static_cast<uint8_t>(random());
     return image;
@@ -160,6 +160,30 @@ protected:
         return pixels;
     }
 
+    // The device's drawing of the case in one frame, read back as RGBA bytes.
+    std::vector<uint8_t> drawnByTheDevice(const DrawCase& c, const DeviceTexture& texture) {
+        std::unique_ptr<RenderTarget> target;
+        if (c.intoTarget) {
+            target = device_->createRenderTarget(40, 30);
+            if (!target)
+                return {};
+            device_->setTarget(target.get());
+        }
+        device_->clear(kBackground);
+        if (c.clip) {
+            const Rect clip(static_cast<float>(c.clip->x), static_cast<float>(c.clip->y),
+                            static_cast<float>(c.clip->w), static_cast<float>(c.clip->h));
+            device_->setClip(&clip);
+        }
+        const std::vector<Vertex> quad = corners(c);
+        device_->drawTriangles(&texture, c.blend.device, quad, kQuad);
+        const Image drawn = device_->readPixels();
+        device_->setClip(nullptr);
+        device_->setTarget(nullptr);
+        device_->present();
+        return drawn.pixels;
+    }
+
     SDL_Surface* ours_ = nullptr;
     SDL_Surface* theirs_ = nullptr;
     std::unique_ptr<SdlRenderDevice> device_;
@@ -167,29 +191,17 @@ protected:
 };
 
 // Whatever the device stretches itself comes out as SDL would have drawn it, and what it
-// leaves to SDL too.
+// leaves to SDL too: in the first frame that draws the quad, in the second (the stretch is kept)
+// and in the frames after (the kept stretch is copied).
 TEST_P(SdlRenderDeviceStretchTest, DrawsAQuadAsSdlDrawsIt) {
     const DrawCase& c = GetParam();
     const Image picture = noise();
     std::unique_ptr<DeviceTexture> texture = device_->createTexture(picture);
     ASSERT_NE(texture, nullptr);
-    std::unique_ptr<RenderTarget> target;
-    if (c.intoTarget) {
-        target = device_->createRenderTarget(40, 30);
-        ASSERT_NE(target, nullptr);
-        device_->setTarget(target.get());
-    }
-    device_->clear(kBackground);
-    if (c.clip) {
-        const Rect clip(static_cast<float>(c.clip->x), static_cast<float>(c.clip->y),
-                        static_cast<float>(c.clip->w), static_cast<float>(c.clip->h));
-        device_->setClip(&clip);
-    }
+    const std::vector<uint8_t> expected = drawnBySdl(c, picture);
+    for (int frame = 1; frame <= 3; ++frame)
+        EXPECT_EQ(drawnByTheDevice(c, *texture), expected) << "frame " << frame;
     const std::vector<Vertex> quad = corners(c);
-    device_->drawTriangles(texture.get(), c.blend.device, quad, kQuad);
-    const Image drawn = device_->readPixels();
-
-    EXPECT_EQ(drawn.pixels, drawnBySdl(c, picture));
     if (LinearStretch::kMatchesSdl) {
         const int width = c.intoTarget ? 40 : kTargetWidth;
         const int height = c.intoTarget ? 30 : kTargetHeight;
@@ -206,6 +218,44 @@ INSTANTIATE_TEST_SUITE_P(Quads, SdlRenderDeviceStretchTest, ::testing::ValuesIn(
                          [](const ::testing::TestParamInfo<DrawCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// A still picture drawn frame after frame, its stretch kept: each frame comes out as SDL draws
+// it, with that frame's tint and blend, and a new picture drawn where one that is gone was
+// shows its own pixels, not the stretch kept of the old one.
+TEST_F(SdlRenderDeviceStretchTest, AKeptStretchTakesEachFramesTintAndBlendAndNoOtherPicture) {
+    struct Frame {
+        const char* what;
+        Color4B tint;
+        Blend blend;
+        bool newPicture;  // the picture drawn until now goes, and a new one is drawn
+    };
+    const Frame frames[] = {
+        {"first", kWhite, kNormal, false},
+        {"second", kWhite, kNormal, false},
+        {"tinted", {200, 120, 60, 128}, kNormal, false},
+        {"added", kWhite, kAdded, false},
+        {"copied over", kWhite, kCopied, false},
+        {"a new picture", kWhite, kNormal, true},
+        {"the new picture again", kWhite, kNormal, false},
+    };
+    DrawCase c = kCases[0];
+    unsigned seed = 11;
+    Image picture = noise(seed);
+    std::unique_ptr<DeviceTexture> texture = device_->createTexture(picture);
+    ASSERT_NE(texture, nullptr);
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.what);
+        if (frame.newPicture) {
+            texture.reset();
+            picture = noise(++seed);
+            texture = device_->createTexture(picture);
+            ASSERT_NE(texture, nullptr);
+        }
+        c.tint = c.oddCorner = frame.tint;
+        c.blend = frame.blend;
+        EXPECT_EQ(drawnByTheDevice(c, *texture), drawnBySdl(c, picture));
+    }
+}
 
 }  // namespace
 }  // namespace engine
