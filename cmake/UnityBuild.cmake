@@ -8,8 +8,8 @@ if(NOT DEFINED CMAKE_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON CACHE BOOL "Compile our targets' sources in batches (unity builds)")
 endif()
 # Sources a batch holds: fewer repeat the headers' parsing, more leave fewer batches to build
-# side by side. 0 puts a whole target in one batch, which shows every clash of names between its
-# sources at once.
+# side by side and rebuild more after a change. 16 costs no less than 8 in all. 0 puts a whole
+# target in one batch, which shows every clash of names between its sources at once.
 set(GLIMMER_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch (0: a whole target)")
 set(GLIMMER_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch of the test executable")
 
