@@ -31,19 +31,30 @@ if ! clang-format --dry-run -Werror "${sources[@]}" 2>"$build/style-format.txt";
     status=1
 fi
 
-# Translation units of the build among the sources; headers are checked
-# through them (HeaderFilterRegex in .clang-tidy).
+# Translation units of the build that compile the sources; headers are checked through them
+# (HeaderFilterRegex in .clang-tidy). In a unity build a unit is a batch of sources
+# (Unity/unity_N_cxx.cxx, which includes them): those sources are checked through it, as
+# headers are.
 mapfile -t units < <(python3 - "$build/compile_commands.json" "${sources[@]}" <<'PY'
-import json, os, sys
-built = {os.path.realpath(e["file"]) for e in json.load(open(sys.argv[1]))}
-for source in sys.argv[2:]:
-    if source.endswith((".cpp", ".cc")) and os.path.realpath(source) in built:
-        print(source)
+import json, os, re, sys
+unit_of = {}
+for entry in json.load(open(sys.argv[1])):
+    unit = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
+    unit_of.setdefault(unit, unit)
+    if re.search(r"/Unity/unity_[^/]*\.cxx$", unit):
+        for line in open(unit):
+            included = re.match(r'#include "(.+)"', line)
+            if included:
+                unit_of[os.path.realpath(included.group(1))] = unit
+wanted = {unit_of.get(os.path.realpath(source)) for source in sys.argv[2:]
+          if source.endswith((".cpp", ".cc"))}
+for unit in sorted(wanted - {None}):
+    print(unit)
 PY
 )
 echo "== clang-tidy readability-identifier-naming (${#units[@]} translation units)"
 printf '%s\n' "${units[@]}" |
-    xargs -P "${JOBS:-$(nproc)}" -n 8 clang-tidy -p "$build" --quiet 2>/dev/null |
+    xargs -P "${JOBS:-$(nproc)}" -n 1 clang-tidy -p "$build" --quiet 2>/dev/null |
     grep -E '^/.*: warning: .*\[readability-identifier-naming\]' |
     sed "s|^$root/||" | sort -u >"$build/style-names.txt" || true
 # Only findings inside the paths asked for.

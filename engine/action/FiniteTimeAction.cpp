@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/base/TimeEpsilon.h"
+
 namespace engine {
-namespace {
-constexpr double kEpsilon = 1e-6;
-}
 
 FiniteTimeAction::FiniteTimeAction(float duration) : duration_(std::max(0.0f, duration)) {}
 
@@ -18,7 +17,7 @@ void FiniteTimeAction::startWithTarget(Node* target) {
 void FiniteTimeAction::step(float dt) {
     stepped_ = true;
     elapsed_ += dt;
-    if (duration_ <= 0 || elapsed_ + kEpsilon >= duration_) {
+    if (duration_ <= 0 || elapsed_ + kTimeEpsilon >= duration_) {
         update(1.0f);
     } else {
         update(static_cast<float>(elapsed_ / duration_));
@@ -26,7 +25,7 @@ void FiniteTimeAction::step(float dt) {
 }
 
 bool FiniteTimeAction::isDone() const {
-    return stepped_ && (duration_ <= 0 || elapsed_ + kEpsilon >= duration_);
+    return stepped_ && (duration_ <= 0 || elapsed_ + kTimeEpsilon >= duration_);
 }
 
 }  // namespace engine

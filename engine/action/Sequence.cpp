@@ -1,13 +1,11 @@
 #include "engine/action/Sequence.h"
 
 #include "engine/base/Create.h"
+#include "engine/base/TimeEpsilon.h"
 
 #include <algorithm>
 
 namespace engine {
-namespace {
-constexpr double kEpsilon = 1e-6;
-}
 
 Sequence::Sequence(std::vector<FiniteTimeAction*> actions, float duration)
     : FiniteTimeAction(duration), actions_(std::move(actions)) {
@@ -62,7 +60,7 @@ void Sequence::update(float progress) {
             currentStarted_ = true;
         }
         const double d = action->duration();
-        const bool finished = progress >= 1.0f || time + kEpsilon >= start + d;
+        const bool finished = progress >= 1.0f || time + kTimeEpsilon >= start + d;
         const double local = (d <= 0 || finished) ? 1.0 : std::clamp((time - start) / d, 0.0, 1.0);
         action->retain();  // its own step may stop and release this sequence
         action->update(static_cast<float>(local));

@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 void appendUnicodeEscape(std::string& out, char32_t unit) {
-    char buffer[8];
+    char buffer[16];  // room for any unsigned value: "\\u", up to 8 hex digits and the end
     std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(unit));
     out += buffer;
 }

@@ -8,7 +8,6 @@
 namespace engine {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 // Radius of the fold, as a share of the page width.
 constexpr float kRadiusShare = 0.09f;
 constexpr int kStrips = 64;
@@ -39,7 +38,7 @@ void PageTurnTransition::compose(TransitionCanvas& canvas, float progress) {
 
     const Size s = canvas.designSize();
     const float radius = s.width * kRadiusShare;
-    const float halfTurn = kPi * radius;
+    const float halfTurn = std::numbers::pi_v<float> * radius;
     // The fold line runs from the right edge until even the curl has left the page.
     const float fold = s.width - turned * (s.width + halfTurn + 2 * radius);
     canvas.drawPicture(under);

@@ -9,9 +9,9 @@
 namespace engine {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int kColumns = 16;
-constexpr int kRows = 12;
+// The grid the scenes are drawn on as they turn.
+constexpr int kMeshColumns = 16;
+constexpr int kMeshRows = 12;
 // Distance of the eye from the screen, in design heights.
 constexpr float kEyeDistance = 1.6f;
 // How far the scenes zoom out at the middle of the flip.
@@ -54,7 +54,7 @@ void ZoomFlipTransition::compose(TransitionCanvas& canvas, float progress) {
     const bool leaving = progress < 0.5f;
     const float phase = leaving ? progress * 2 : progress * 2 - 1;
     const Turn turn = turnFor(orientation_);
-    const float angle = turn.sign * (leaving ? phase : phase - 1) * kPi / 2;
+    const float angle = turn.sign * (leaving ? phase : phase - 1) * std::numbers::pi_v<float> / 2;
     const float zoom =
         leaving ? 1 - (1 - kSmallestZoom) * phase : kSmallestZoom + (1 - kSmallestZoom) * phase;
     const float cosine = std::cos(angle), sine = std::sin(angle);
@@ -66,7 +66,7 @@ void ZoomFlipTransition::compose(TransitionCanvas& canvas, float progress) {
 
     canvas.drawMesh(
         leaving ? TransitionCanvas::Picture::Outgoing : TransitionCanvas::Picture::Incoming,
-        canvas.designRect(), kColumns, kRows, [&](Vec2 p) {
+        canvas.designRect(), kMeshColumns, kMeshRows, [&](Vec2 p) {
             // Rotate about the axis (Rodrigues), then project.
             const Vec2 q = (p - centre) * zoom;
             const float along = a.x * q.x + a.y * q.y;

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/base/TimeEpsilon.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
-namespace {
-constexpr double kEpsilon = 1e-6;
-}
 
 struct Scheduler::Timer {
     Node* target = nullptr;
@@ -105,12 +103,12 @@ void Scheduler::update(float dt) {
         }
         t->elapsed += dt;
         const double due = (t->fired == 0 && t->delay > 0) ? t->delay : t->interval;
-        if (t->elapsed + kEpsilon < due) {
+        if (t->elapsed + kTimeEpsilon < due) {
             continue;
         }
         const float passed = static_cast<float>(t->elapsed);
         t->elapsed -= due;
-        if (t->elapsed + kEpsilon >= t->interval) {
+        if (t->elapsed + kTimeEpsilon >= t->interval) {
             t->elapsed = 0;
         }
         ++t->fired;

@@ -256,14 +256,15 @@ TEST_F(GameManagerTest, ARefusedFileNameIsLoggedAsASentence) {
     EXPECT_THAT(logLines(), ::testing::Contains(expected));
 }
 
-struct PenaltyCase {
+struct ScorePenaltyCase {
     const char* name;
     int difficulty;
     int taps;
     int timeLost;
 };
 
-class PenaltyTest : public GameManagerTest, public ::testing::WithParamInterface<PenaltyCase> {};
+class PenaltyTest : public GameManagerTest,
+                    public ::testing::WithParamInterface<ScorePenaltyCase> {};
 
 TEST_P(PenaltyTest, ChargesOneWrongClickAndSomeSecondsPerTap) {
     gm->difficulty = GetParam().difficulty;
@@ -275,10 +276,10 @@ TEST_P(PenaltyTest, ChargesOneWrongClickAndSomeSecondsPerTap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PenaltyTest,
-                         ::testing::Values(PenaltyCase{"EasyTwoTaps", 0, 2, 6},
-                                           PenaltyCase{"HardTwoTaps", 1, 2, 2},
-                                           PenaltyCase{"EasyOneTap", 0, 1, 3},
-                                           PenaltyCase{"HardFiveTapsPastZero", 1, 5, 5}),
+                         ::testing::Values(ScorePenaltyCase{"EasyTwoTaps", 0, 2, 6},
+                                           ScorePenaltyCase{"HardTwoTaps", 1, 2, 2},
+                                           ScorePenaltyCase{"EasyOneTap", 0, 1, 3},
+                                           ScorePenaltyCase{"HardFiveTapsPastZero", 1, 5, 5}),
                          testsupport::CaseName());
 
 TEST_F(GameManagerTest, SelectNextLevelWrapsAcrossCategoriesAndBackToTheFirst) {

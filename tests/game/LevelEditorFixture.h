@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/input/KeyPress.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/FileWriter.h"
@@ -22,6 +23,13 @@
 #include "tests/support/StageFixture.h"
 
 namespace testsupport {
+
+// Tags of the fixture level "Bench"'s items (below), and where tests drag its Lamp.
+inline constexpr int kCup = 2000;
+inline constexpr int kSalt = 2001;
+inline constexpr int kLamp = 2002;
+inline constexpr int kMug = 2003;
+inline constexpr engine::Vec2 kLampMovedTo(650, 500);
 
 // The editor on a headless stage, opened on a level of a private copy of
 // tests/fixtures/editor (so saves never touch the fixture), in a folder of

@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 using engine::Vec2;
 using testsupport::LevelEditorFixture;
 
-constexpr int kLamp = 2002;
-const Vec2 kLampMovedTo(650, 500);
+using testsupport::kLamp;
+using testsupport::kLampMovedTo;
 
 class LevelEditorSaveFailureTest : public LevelEditorFixture {
 public:

@@ -29,10 +29,10 @@ using engine::KeyPress;
 using engine::Vec2;
 using testsupport::LevelEditorFixture;
 
-constexpr int kCup = 2000;
-constexpr int kSalt = 2001;
-constexpr int kLamp = 2002;
-constexpr int kMug = 2003;
+using testsupport::kCup;
+using testsupport::kLamp;
+using testsupport::kMug;
+using testsupport::kSalt;
 const Vec2 kSaltCentre(480, 320);
 
 // A case's name as a test name: blanks become underscores.

@@ -17,6 +17,7 @@
 #include "LevelEditor.h"
 #include "tests/game/LevelEditorFixture.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/PlistStart.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 using engine::Vec2;
 using testsupport::LevelEditorFixture;
 
-const Vec2 kLampMovedTo(650, 500);
+using testsupport::kLampMovedTo;
 const char* const kLayout = "levels/bench/layout.plist";
 
 class LevelEditorUnreadLayoutTest : public LevelEditorFixture {
@@ -137,8 +138,7 @@ void PrintTo(const UnreadableLayout& c, std::ostream* out) {
     *out << c.name;
 }
 
-const char* const kPlistStart =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
+using testsupport::kPlistStart;
 
 class LevelEditorUnreadableLayoutTest : public LevelEditorUnreadLayoutTest,
                                         public ::testing::WithParamInterface<UnreadableLayout> {};

@@ -17,14 +17,6 @@ namespace {
 
 using MonkeyFindingsTest = testsupport::PlayFixture;
 
-LevelEndScene* levelEnd(engine::Scene* scene) {
-    for (engine::Node* child : scene->children()) {
-        if (auto* layer = dynamic_cast<LevelEndScene*>(child))
-            return layer;
-    }
-    return nullptr;
-}
-
 // Every item of the level can still be shown in the picture strip.
 void expectEveryListPicture(const char* after) {
     const auto& frames = engine::Stage::instance()->spriteFrameCache();

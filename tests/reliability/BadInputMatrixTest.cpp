@@ -37,6 +37,7 @@
 #include "tests/support/BlankPng.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/PlayFixture.h"
+#include "tests/support/PlistStart.h"
 #include "tests/support/ResourceCopyFixture.h"
 
 namespace {
@@ -171,8 +172,7 @@ std::string nested(size_t depth) {
     return text;
 }
 
-const std::string kPlistStart =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
+using testsupport::kPlistStart;
 
 // The real game booted on a copy of the shipped resources.
 class DamagedResourcesFixture : public testsupport::ResourceCopyFixture {

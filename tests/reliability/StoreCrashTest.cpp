@@ -144,19 +144,19 @@ TEST_F(StoreCrashTest, AWriteKilledAtAnyStepLeavesTheOldOrTheNewFileWhole) {
 
 // A disk or a limit that takes no new store. `arrange` sets the fault up for the store's folder
 // and returns an empty text, or why this machine cannot have the fault; `lift` takes it away.
-struct WriteFault {
+struct StoreWriteFault {
     const char* name;
     const char* reason;  // what the log line must say
     std::function<std::string(StoreCrashTest&, std::string& mounted)> arrange;
     std::function<void(std::string& mounted)> lift;
 };
 
-void PrintTo(const WriteFault& c, std::ostream* out) {
+void PrintTo(const StoreWriteFault& c, std::ostream* out) {
     *out << c.name;
 }
 
 class StoreWriteFaultTest : public StoreCrashTest,
-                            public ::testing::WithParamInterface<WriteFault> {
+                            public ::testing::WithParamInterface<StoreWriteFault> {
 protected:
     void TearDown() override {
         if (!mounted.empty())
@@ -167,7 +167,7 @@ protected:
 };
 
 TEST_P(StoreWriteFaultTest, LeavesTheOldFileWholeAndSaysWhy) {
-    const WriteFault& fault = GetParam();
+    const StoreWriteFault& fault = GetParam();
     const std::string whyNot = fault.arrange(*this, mounted);
     if (!whyNot.empty())
         GTEST_SKIP() << whyNot;
@@ -216,7 +216,7 @@ void liftTheFileSizeLimit(std::string&) {
 }
 
 // The store's folder on a tiny memory disk, the old store on it, filled to the brim.
-std::string fillATinyDisk(StoreCrashTest& t, std::string& mounted) {
+std::string fillATinyStoreDisk(StoreCrashTest& t, std::string& mounted) {
     const std::string folder = fs::path(t.folder / "save").string();
     const std::string old = engine::test::readWholeFile(folder + "/store.plist");
     fs::remove_all(folder);
@@ -235,15 +235,16 @@ std::string fillATinyDisk(StoreCrashTest& t, std::string& mounted) {
     return "";
 }
 
-void emptyTheTinyDisk(std::string& mounted) {
+void emptyTheTinyStoreDisk(std::string& mounted) {
     fs::remove(mounted + "/filler");
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, StoreWriteFaultTest,
-                         ::testing::Values(WriteFault{"InjectedWriteError", "File too large",
-                                                      limitTheFileSize, liftTheFileSizeLimit},
-                                           WriteFault{"FullDisk", "No space left on device",
-                                                      fillATinyDisk, emptyTheTinyDisk}),
+                         ::testing::Values(StoreWriteFault{"InjectedWriteError", "File too large",
+                                                           limitTheFileSize, liftTheFileSizeLimit},
+                                           StoreWriteFault{"FullDisk", "No space left on device",
+                                                           fillATinyStoreDisk,
+                                                           emptyTheTinyStoreDisk}),
                          testsupport::CaseName());
 
 }  // namespace

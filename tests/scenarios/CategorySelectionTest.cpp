@@ -22,10 +22,10 @@ namespace {
 using engine::Vec2;
 using menutest::runningSceneName;
 
-const Vec2 kNextArrow(880, 320);
-const Vec2 kPrevArrow(80, 320);
+const Vec2 kCategoryNextArrow(880, 320);
+const Vec2 kCategoryPrevArrow(80, 320);
 const Vec2 kSelect(960 / 1.11f, 64);
-const Vec2 kBack(96, 64);
+const Vec2 kCategoryBack(96, 64);
 const Vec2 kPicture(480, 320);
 
 // The category screen over the shipped catalogue (three categories).
@@ -77,15 +77,16 @@ TEST_F(CategorySelectionTest, TheArrowsCycleThroughThePages) {
         Vec2 arrow;
         int page;  // grid page afterwards, from 0
     };
-    const Step steps[] = {{kNextArrow, 1}, {kNextArrow, 2}, {kNextArrow, 0}, {kNextArrow, 1},
-                          {kPrevArrow, 0}, {kPrevArrow, 2}, {kPrevArrow, 1}};
+    const Step steps[] = {{kCategoryNextArrow, 1}, {kCategoryNextArrow, 2}, {kCategoryNextArrow, 0},
+                          {kCategoryNextArrow, 1}, {kCategoryPrevArrow, 0}, {kCategoryPrevArrow, 2},
+                          {kCategoryPrevArrow, 1}};
     size_t expectedClicks = 0;
     for (const Step& step : steps) {
         tapAndSettle(step.arrow);
         EXPECT_EQ(grid->getCurrentPage(), step.page);
         EXPECT_EQ(grid->position(), Vec2(-960.0f * step.page, 0));
         EXPECT_EQ(dots->litPage(), step.page) << "the lit dot is the page shown";
-        expectedClicks += step.arrow == kNextArrow;  // the previous arrow is silent
+        expectedClicks += step.arrow == kCategoryNextArrow;  // the previous arrow is silent
         EXPECT_EQ(clicks(), expectedClicks);
     }
 }
@@ -114,7 +115,7 @@ TEST_F(CategorySelectionTest, TheDotsSitUnderThePictureAndASwipeTooShortSpringsB
     EXPECT_EQ(dots->position(), Vec2(480, 640 / 4.5f));
     EXPECT_EQ(dots->litPage(), 0);
     std::string error;
-    tapAndSettle(kNextArrow);
+    tapAndSettle(kCategoryNextArrow);
     EXPECT_TRUE(harness->screenshot(outputFolder() + "/category-selection-page-2.png", &error))
         << error;
     harness->drag({500, 580}, {492, 580}, 0.2);  // 8 units: not beyond the dead zone
@@ -125,7 +126,7 @@ TEST_F(CategorySelectionTest, TheDotsSitUnderThePictureAndASwipeTooShortSpringsB
 }
 
 TEST_F(CategorySelectionTest, TappingThePictureChoosesItsPageAndLogsItsTag) {
-    tapAndSettle(kNextArrow);
+    tapAndSettle(kCategoryNextArrow);
     tapAndSettle(kPicture);
     EXPECT_EQ(gm->selectedCategoryIndex, 1);
     EXPECT_EQ(runningSceneName(), "LevelSelectionScene");
@@ -133,7 +134,7 @@ TEST_F(CategorySelectionTest, TappingThePictureChoosesItsPageAndLogsItsTag) {
 }
 
 TEST_F(CategorySelectionTest, BackReturnsToTheMainMenuAndKeepsTheCatalogue) {
-    tapAndSettle(kBack);
+    tapAndSettle(kCategoryBack);
     EXPECT_EQ(runningSceneName(), "MainMenuScene");
     EXPECT_EQ(gm->categories.size(), 3u);
     EXPECT_EQ(clicks(), 1u);

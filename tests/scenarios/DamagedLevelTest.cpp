@@ -19,17 +19,20 @@
 #include "GameScene.h"
 #include "LevelSelectionScene.h"
 #include "tests/engine/io/IoTestSupport.h"
+#include "tests/scenarios/MenuPoints.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/LogSearch.h"
 #include "tests/support/PlayFixture.h"
+#include "tests/support/PlistStart.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::Vec2;
 
-const Vec2 kTopLeftLevel(198, 430);  // page 1, the first level
-const Vec2 kFirstChoice(323, 299);   // easy, then picture
+using menupoints::kFirstChoice;   // easy, then picture
+using menupoints::kTopLeftLevel;  // page 1, the first level
+using testsupport::kPlistStart;
 const char* const kCopy = "levels/damaged";
 
 // The game with a folder of its own before the project's resources on the
@@ -95,9 +98,6 @@ void PrintTo(const Damage& c, std::ostream* out) {
 void writeText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
-
-const char* const kPlistStart =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
 
 class DamagedLevelPlayTest : public DamagedLevelTest,
                              public ::testing::WithParamInterface<Damage> {};

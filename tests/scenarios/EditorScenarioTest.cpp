@@ -14,17 +14,13 @@
 #include <vector>
 
 #include "tests/support/CaseName.h"
+#include "tests/support/FileText.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::readFile;
 
 // A resource folder made of the editor fixture and the editor's button pictures.
 class EditorScenarioTest : public ::testing::Test {
@@ -81,16 +77,16 @@ protected:
     fs::path work, resources, game;
 };
 
-struct WindowCase {
+struct EditorWindowCase {
     const char* name;
     const char* size;
 };
 
-const WindowCase kWindows[] = {{"design size window", "960x640"},
-                               {"double window with the 2x set", "1920x1280"}};
+const EditorWindowCase kEditorWindows[] = {{"design size window", "960x640"},
+                                           {"double window with the 2x set", "1920x1280"}};
 
 class EditorWindowTest : public EditorScenarioTest,
-                         public ::testing::WithParamInterface<WindowCase> {};
+                         public ::testing::WithParamInterface<EditorWindowCase> {};
 
 TEST_P(EditorWindowTest, AScriptedSessionEditsTheLevelAndSavesItsLayoutInDesignUnits) {
     // Buttons, by their centre: delete 496, rotate right 580, rotate left 664,
@@ -212,7 +208,7 @@ TEST_P(EditorWindowTest, AScriptedSessionEditsTheLevelAndSavesItsLayoutInDesignU
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, EditorWindowTest, ::testing::ValuesIn(kWindows),
+INSTANTIATE_TEST_SUITE_P(Windows, EditorWindowTest, ::testing::ValuesIn(kEditorWindows),
                          testsupport::CaseName());
 
 TEST_F(EditorScenarioTest, ALevelTheCatalogueLacksEndsTheRunWithAClearMessage) {

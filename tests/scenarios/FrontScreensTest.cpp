@@ -33,6 +33,7 @@
 #include "LevelSelectionScene.h"
 #include "MainMenuScene.h"
 #include "SlidingMenuGrid.h"
+#include "tests/scenarios/MenuPoints.h"
 #include "tests/scenarios/MenuScreenFixture.h"
 #include "tests/support/GameBoot.h"
 
@@ -43,17 +44,17 @@ using menutest::runningLayer;
 using menutest::runningSceneName;
 
 // Where the buttons are on the 960 x 640 screen.
-const Vec2 kPlay(480, 268);
+using menupoints::kPlay;
 const Vec2 kExit(480, 171);
 const Vec2 kFacebook(860, 396);
 const Vec2 kTwitter(860, 264);
 const Vec2 kWhatsApp(860, 132);
-const Vec2 kNextArrow(920, 320);
-const Vec2 kPrevArrow(40, 320);
-const Vec2 kBack(480, 33);
-const Vec2 kTopLeftLevel(198, 430);   // page 1: Kitchen
+using menupoints::kBack;
+using menupoints::kNextArrow;
+using menupoints::kPrevArrow;
+using menupoints::kTopLeftLevel;      // page 1: Kitchen
 const Vec2 kTopRightLevel(762, 430);  // page 2: Music Room, locked
-const Vec2 kFirstChoice(323, 299);    // easy, picture
+using menupoints::kFirstChoice;       // easy, picture
 const Vec2 kSecondChoice(637, 299);   // hard, word
 
 // Events told one short line each; "" for the kinds a story leaves out. `text`

@@ -15,6 +15,7 @@
 #include "LevelData.h"
 #include "LevelSelectionScene.h"
 #include "MainMenuScene.h"
+#include "tests/scenarios/MenuPoints.h"
 #include "tests/scenarios/MenuScreenFixture.h"
 #include "tests/support/PlayFixture.h"
 
@@ -22,11 +23,7 @@ namespace {
 
 using engine::Vec2;
 
-// Centres of the level selection's six places: 3 columns 960 / 3.4 apart around x 480, rows at
-// y 430 and 210.
-Vec2 place(int index) {
-    return {480 + (index % 3 - 1) * (960 / 3.4f), index % 6 < 3 ? 430.0f : 210.0f};
-}
+using menupoints::place;
 
 std::vector<std::string> codesOf(const std::vector<Level>& levels) {
     std::vector<std::string> codes;

@@ -19,6 +19,7 @@
 #include "LevelIconLayer.h"
 #include "PageDots.h"
 #include "SlidingMenuGrid.h"
+#include "tests/scenarios/MenuPoints.h"
 #include "tests/scenarios/MenuScreenFixture.h"
 
 namespace {
@@ -26,15 +27,10 @@ namespace {
 using engine::Vec2;
 using menutest::runningSceneName;
 
-// Centres of the grid's six places on the screen: 3 columns 960 / 3.4 apart
-// around x 480, rows at y 430 and 210.
-constexpr float kColumnStep = 960 / 3.4f;
-Vec2 place(int index) {
-    return {480 + (index % 3 - 1) * kColumnStep, index % 6 < 3 ? 430.0f : 210.0f};
-}
-const Vec2 kNextArrow(920, 320);
-const Vec2 kPrevArrow(40, 320);
-const Vec2 kBack(480, 33);
+using menupoints::kBack;
+using menupoints::kNextArrow;
+using menupoints::kPrevArrow;
+using menupoints::place;
 
 // A level selection over an in-memory category of `count` levels named
 // "L0", "L1", ... (codes "c0", "c1", ...); the levels listed in `locked` are locked.

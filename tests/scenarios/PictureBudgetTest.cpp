@@ -20,6 +20,7 @@
 #include "GameManager.h"
 #include "LevelIconLayer.h"
 #include "tests/engine/io/IoTestSupport.h"
+#include "tests/scenarios/MenuPoints.h"
 #include "tests/support/BlankPng.h"
 #include "tests/support/ResourceCopyFixture.h"
 
@@ -29,10 +30,10 @@ namespace fs = std::filesystem;
 using engine::PictureBudget;
 using engine::Vec2;
 
-const Vec2 kPlay(480, 268);
-const Vec2 kKitchen(198, 430);      // the level selection's first place
-const Vec2 kFirstChoice(323, 299);  // easy, then picture
-const int kLevelsShown = 9;         // the first category's levels, all on the level selection
+using menupoints::kPlay;
+const Vec2 kKitchen(198, 430);   // the level selection's first place
+using menupoints::kFirstChoice;  // easy, then picture
+const int kLevelsShown = 9;      // the first category's levels, all on the level selection
 
 // The real game booted on a copy of the shipped resources, some of whose pictures a case
 // replaces.

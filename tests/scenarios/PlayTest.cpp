@@ -22,15 +22,6 @@ namespace {
 
 using PlayTest = testsupport::PlayFixture;
 
-// The layer of the running level end scene, or null.
-LevelEndScene* levelEnd(engine::Scene* scene) {
-    for (engine::Node* child : scene->children()) {
-        if (auto* layer = dynamic_cast<LevelEndScene*>(child))
-            return layer;
-    }
-    return nullptr;
-}
-
 // The score label of a level end layer, or null.
 const engine::Label* scoreLabel(const LevelEndScene* end) {
     const engine::Label* score = nullptr;

@@ -26,6 +26,7 @@
 #include "LevelSelectionScene.h"
 #include "SlidingMenuGrid.h"
 #include "tests/scenarios/MenuScreenFixture.h"
+#include "tests/support/FileText.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {
@@ -38,10 +39,7 @@ constexpr int kToyRoom = 7;
 constexpr int kMusicRoom = 8;
 const engine::Vec2 kMusicRoomPlace(480 + 960 / 3.4f, 430);
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::readFile;
 
 class ProgressTest : public testsupport::PlayFixture {
 protected:

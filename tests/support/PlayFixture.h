@@ -23,6 +23,7 @@
 #include "GameScene.h"
 #include "GameScriptCommands.h"
 #include "HudLayer.h"
+#include "LevelEndScene.h"
 #include "tests/support/GameBoot.h"
 
 namespace testsupport {
@@ -131,6 +132,14 @@ protected:
             return nullptr;
         for (engine::Node* child : view->container()->children()) {
             if (auto* layer = dynamic_cast<GameScene*>(child))
+                return layer;
+        }
+        return nullptr;
+    }
+    // The level end layer of `scene`, or null.
+    static LevelEndScene* levelEnd(engine::Scene* scene) {
+        for (engine::Node* child : scene->children()) {
+            if (auto* layer = dynamic_cast<LevelEndScene*>(child))
                 return layer;
         }
         return nullptr;

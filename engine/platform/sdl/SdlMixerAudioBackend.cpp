@@ -14,15 +14,6 @@ constexpr int kFrequency = 44100;
 constexpr int kMixChannels = 32;
 constexpr int kBufferFrames = 1024;
 
-struct ChunkDeleter {
-    void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
-};
-using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
-
-struct MusicDeleter {
-    void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
-};
-
 // The key of a resampled copy: the pitch in thousandths.
 int pitchKey(double pitch) {
     return static_cast<int>(std::lround(pitch * 1000));
@@ -48,7 +39,13 @@ std::vector<int16_t> resample(const int16_t* samples, size_t frames, int channel
 
 }  // namespace
 
+// The owners of SDL_mixer's objects are nested here, not in the anonymous namespace: these
+// types have linkage, so their members' types must too.
 struct SdlMixerAudioBackend::Effect {
+    struct ChunkDeleter {
+        void operator()(Mix_Chunk* owned) const { Mix_FreeChunk(owned); }
+    };
+    using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
     // A copy played at another speed; Mix_Chunk points into samples.
     struct Pitched {
         std::vector<int16_t> samples;
@@ -59,8 +56,11 @@ struct SdlMixerAudioBackend::Effect {
 };
 
 struct SdlMixerAudioBackend::Music {
+    struct Deleter {
+        void operator()(Mix_Music* owned) const { Mix_FreeMusic(owned); }
+    };
     std::vector<uint8_t> bytes;  // the music streams from these
-    std::unique_ptr<Mix_Music, MusicDeleter> music;
+    std::unique_ptr<Mix_Music, Deleter> music;
 };
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open(std::string* error) {
@@ -104,7 +104,7 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
 
 int SdlMixerAudioBackend::loadEffect(const std::vector<uint8_t>& bytes, std::string* error) {
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    ChunkPtr chunk(source ? Mix_LoadWAV_RW(source, 1) : nullptr);
+    Effect::ChunkPtr chunk(source ? Mix_LoadWAV_RW(source, 1) : nullptr);
     if (!chunk) {
         *error = std::string("cannot decode the sound: ") + Mix_GetError();
         return 0;

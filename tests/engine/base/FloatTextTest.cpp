@@ -9,12 +9,14 @@
 
 #include "engine/base/FloatText.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/NonFinite.h"
 
 namespace engine {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+using testsupport::kInf;
+using testsupport::kNan;
+
 constexpr double kUntouched = -7.25;  // the variable's value before a reading
 
 // What a reading gives: the error, the characters read and, without error, the value (for

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,11 +15,15 @@
 #include "engine/scene/TextureCache.h"
 #include "engine/Stage.h"
 #include "engine/View.h"
+#include "tests/support/NonFinite.h"
 #include "tests/support/PixelProbe.h"
 #include "tests/support/StageFixture.h"
 
 namespace engine {
 namespace {
+
+using testsupport::kInf;
+using testsupport::kNan;
 
 constexpr float kFrame = Harness::kFrameSeconds;
 
@@ -179,8 +182,6 @@ struct LimitCase {
 };
 
 TEST_F(ParticleSystemTest, ValuesBeyondTheirLimitsAreBroughtToThemAndNamed) {
-    constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
-    constexpr double kInf = std::numeric_limits<double>::infinity();
     const std::vector<LimitCase> cases = {
         {"a count beyond the int range",
          {{"maxParticles", int64_t{2000000000}}},

@@ -6,11 +6,12 @@
 #include <limits>
 
 #include "tests/engine/io/IoTestSupport.h"
+#include "tests/support/NonFinite.h"
 
 namespace engine {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using testsupport::kInf;
 
 PlistResult parse(std::string_view text) {
     return PlistReader::parse(text, "Level.plist");

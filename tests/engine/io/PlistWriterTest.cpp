@@ -9,11 +9,12 @@
 
 #include "engine/io/PlistReader.h"
 #include "tests/engine/io/PlistJson.h"
+#include "tests/support/NonFinite.h"
 
 namespace engine {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using testsupport::kInf;
 
 std::string written(const Value& root) {
     std::string error;

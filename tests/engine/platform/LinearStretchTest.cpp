@@ -32,7 +32,7 @@ struct StretchCase {
 
 // Down, up, both ways at once, from one pixel, by a lot, and to the same size, with widths
 // that leave odd columns after the wide steps.
-const StretchCase kCases[] = {
+const StretchCase kStretchCases[] = {
     {"DownByOneAndAHalf", {0, 0, 150, 100}, 100, 67},
     {"UpByOddFactors", {0, 0, 37, 23}, 101, 77},
     {"NarrowerAndTaller", {0, 0, 60, 10}, 31, 40},
@@ -94,7 +94,7 @@ TEST_P(LinearStretchTest, MakesSdlsPictureByteForByte) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, LinearStretchTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Sizes, LinearStretchTest, ::testing::ValuesIn(kStretchCases),
                          [](const ::testing::TestParamInfo<StretchCase>& param) {
                              return std::string(param.param.name);
                          });

@@ -25,8 +25,8 @@ void PrintTo(const FitCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-constexpr float kNormal = 1.0f;
-constexpr float kMinimum = 0.5f;
+constexpr float kNormalScale = 1.0f;
+constexpr float kMinimumScale = 0.5f;
 const std::string kText = "Teapot and Kettle";
 
 class LabelFitTest : public testsupport::StageFixture,
@@ -48,11 +48,11 @@ TEST_P(LabelFitTest, TheTextNeverTakesMoreThanTheWidth) {
     ASSERT_TRUE(label->hasFont());
     label->setString(kText);
     const float width = label->contentSize().width * c.share;
-    const LabelFit fit(width, kNormal, kMinimum);
+    const LabelFit fit(width, kNormalScale, kMinimumScale);
     fit.apply(*label, kText);
     EXPECT_LE(label->contentSize().width * label->scaleX(), width + 1e-3f)
         << "\"" << label->string() << "\" at " << label->scaleX();
-    EXPECT_FLOAT_EQ(label->scaleX(), c.expectedScale == 0 ? kMinimum : c.expectedScale);
+    EXPECT_FLOAT_EQ(label->scaleX(), c.expectedScale == 0 ? kMinimumScale : c.expectedScale);
     if (c.expectedText) {
         EXPECT_EQ(label->string(), c.expectedText);
     } else {
@@ -65,8 +65,9 @@ TEST_P(LabelFitTest, TheTextNeverTakesMoreThanTheWidth) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LabelFitTest,
-    ::testing::Values(FitCase{"BitmapWithRoomToSpare", false, 2.0f, kNormal, "Teapot and Kettle"},
-                      FitCase{"BitmapExactly", false, 1.0f, kNormal, "Teapot and Kettle"},
+    ::testing::Values(FitCase{"BitmapWithRoomToSpare", false, 2.0f, kNormalScale,
+                              "Teapot and Kettle"},
+                      FitCase{"BitmapExactly", false, 1.0f, kNormalScale, "Teapot and Kettle"},
                       FitCase{"BitmapSmaller", false, 0.7f, 0.7f, "Teapot and Kettle"},
                       FitCase{"BitmapCut", false, 0.3f, 0, nullptr},
                       FitCase{"BitmapNotEvenTheEllipsis", false, 0.01f, 0, ""},

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -21,10 +20,14 @@
 #include "engine/base/EventLog.h"
 #include "engine/platform/sdl/SdlMixerAudioBackend.h"
 #include "engine/services/AudioBackend.h"
+#include "tests/support/NonFinite.h"
 #include "tests/support/StageFixture.h"
 
 namespace engine {
 namespace {
+
+using testsupport::kInf;
+using testsupport::kNan;
 
 using ::testing::_;
 using ::testing::DoAll;
@@ -178,8 +181,6 @@ TEST_F(AudioEngineTest, UnloadingAnEffectFreesItAndItsNextPlayLoadsItAgain) {
 }
 
 TEST_F(AudioEngineTest, SettingsOutOfRangeAreClampedBeforeTheyReachTheBackend) {
-    constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
-    constexpr double kInf = std::numeric_limits<double>::infinity();
     const struct {
         double pitch, pan, gain;
         double playedPitch, playedPan, playedGain;

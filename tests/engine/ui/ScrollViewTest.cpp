@@ -470,16 +470,16 @@ TEST_F(ScrollViewTest, DrawsOnlyInsideItsViewRectangle) {
     const Color4B white{255, 255, 255, 255};
     const Color4B black{0, 0, 0, 255};
     // The view spans x 100..499 and, from the top, y 260..559.
-    struct Probe {
+    struct PixelCheck {
         int x, y;
         Color4B expected;
     };
-    const Probe probes[] = {
+    const PixelCheck probes[] = {
         {100, 400, white}, {499, 400, white}, {300, 260, white}, {300, 559, white},
         {99, 400, black},  {500, 400, black}, {300, 259, black}, {300, 560, black},
         {20, 20, black},   {900, 600, black},
     };
-    for (const Probe& p : probes) {
+    for (const PixelCheck& p : probes) {
         const Color4B shown = testsupport::PixelProbe::colourAt(image, p.x, p.y);
         EXPECT_EQ(shown, p.expected)
             << "at (" << p.x << ", " << p.y << "): drawn "
