@@ -63,6 +63,9 @@ HeadlessWindow::~HeadlessWindow() {
 bool HeadlessWindow::resize(int width, int height, std::string* error) {
     if (window_) {
         SDL_SetWindowSize(window_, width, height);
+        // A swap has the GL driver look at the drawable's size again; the frame it shows is
+        // never read.
+        SDL_RenderPresent(device_->renderer());
     } else {
         // The software renderer draws into the surface it was made for: that surface takes the
         // pixels of a new one, and the new one the old pixels, to be freed with it.
