@@ -121,6 +121,8 @@ void Stage::runFrame(float dt) {
     }
     scheduler_->beginFrame(frames_ + 1);
     actionManager_->beginFrame(frames_ + 1);
+    // Pictures follow the window's scale (a resize, another display) before anything uses them.
+    textureCache_->matchArtScale();
     FileWriter::instance().deliverFinished();
     dispatchTouches();
     dispatchZooms();

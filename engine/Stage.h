@@ -25,9 +25,10 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // The running stage: the view, the running scene and the frame loop, with the
 // scheduler, action manager and event dispatcher it owns. One per process.
 //
-// One frame, in this order: queued platform input → the results of finished file
-// writes (FileWriter) → touch dispatch → zoom dispatch → key dispatch → scheduled callbacks →
-// actions → a pending scene change → draw → drain of the autorelease pool.
+// One frame, in this order: queued platform input → the pictures held brought to the art set
+// that fits the window now (TextureCache::matchArtScale) → the results of finished file writes
+// (FileWriter) → touch dispatch → zoom dispatch → key dispatch → scheduled callbacks → actions → a
+// pending scene change → draw → drain of the autorelease pool.
 class Stage final {
 public:
     static Stage* instance();

@@ -21,7 +21,7 @@ void RenderQueue::makeRoom(const DeviceTexture* texture, BlendMode blend) {
 }
 
 void RenderQueue::addMovedQuad(const KeptQuad& quad) {
-    makeRoom(quad.texture, quad.blend);
+    makeRoom(quad.texture(), quad.blend);
     // After a change of batch the quad may well be in its place still.
     if (stamps_[next_] != quad.stamp_) {
         std::memcpy(vertices_.data() + 4 * next_, quad.corners_, sizeof quad.corners_);

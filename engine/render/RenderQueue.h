@@ -37,7 +37,10 @@ public:
             stamp_ = newStamp();
             return corners_;
         }
-        const DeviceTexture* texture = nullptr;
+        // The texture drawn, read through the slot of its holder (a Texture, whose picture may
+        // be swapped for another art set's) whenever the quad is queued.
+        const DeviceTexture* texture() const { return textureSlot ? *textureSlot : nullptr; }
+        const DeviceTexture* const* textureSlot = nullptr;
         BlendMode blend = BlendMode::Normal;
 
     private:
@@ -74,7 +77,7 @@ public:
     // Appends a kept quad; the common case, the same quad in the same place as
     // last frame, costs a comparison.
     void addQuad(const KeptQuad& quad) {
-        if (stamps_[next_] == quad.stamp_ && quad.texture == texture_ && quad.blend == blend_) {
+        if (stamps_[next_] == quad.stamp_ && quad.texture() == texture_ && quad.blend == blend_) {
             ++next_;
             return;
         }
@@ -82,8 +85,8 @@ public:
     }
     // Appends a kept quad whose corners were just rewritten, so in no place yet.
     void addRewrittenQuad(const KeptQuad& quad) {
-        if (quad.texture != texture_ || quad.blend != blend_ || next_ == capacity_)
-            makeRoom(quad.texture, quad.blend);
+        if (quad.texture() != texture_ || quad.blend != blend_ || next_ == capacity_)
+            makeRoom(quad.texture(), quad.blend);
         std::memcpy(vertices_.data() + 4 * next_, quad.corners_, sizeof quad.corners_);
         stamps_[next_++] = quad.stamp_;
     }

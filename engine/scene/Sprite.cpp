@@ -92,7 +92,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame)
         return;
     frame_ = frame;
-    quad_.texture = frame->texture() ? frame->texture()->deviceTexture() : nullptr;
+    quad_.textureSlot = frame->texture() ? frame->texture()->deviceTextureSlot() : nullptr;
     quadChanged();
     setContentSize(frame->originalSize());
 }

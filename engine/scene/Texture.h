@@ -19,7 +19,10 @@ public:
                            float scale = 1);
     ~Texture() override;
 
-    const DeviceTexture* deviceTexture() const { return device_.get(); }
+    const DeviceTexture* deviceTexture() const { return current_; }
+    // Where deviceTexture() is kept, for the life of the texture: read through it, a holder
+    // sees the picture taken by replace().
+    const DeviceTexture* const* deviceTextureSlot() const { return &current_; }
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
     // Pixels per design unit.
@@ -31,10 +34,16 @@ public:
     // The name it was loaded under (a resolved path, or a made-up name).
     const std::string& name() const { return name_; }
 
+    // Takes the picture of another art set in place of its own, loaded from `name`, with
+    // `scale` pixels per design unit: whoever shows the texture shows the new picture, drawn
+    // at the size it had. Read deviceTexture() when drawing: the old one is gone.
+    void replace(std::unique_ptr<DeviceTexture> deviceTexture, std::string name, float scale);
+
 private:
     Texture(std::unique_ptr<DeviceTexture> deviceTexture, std::string name, float scale);
     friend class Creation;
     std::unique_ptr<DeviceTexture> device_;
+    const DeviceTexture* current_;  // device_.get()
     int width_;
     int height_;
     float scale_;

@@ -50,34 +50,70 @@ std::string TextureCache::artSetName(const std::string& fileName, int artScale) 
     return std::to_string(artScale) + "x/" + fileName;
 }
 
-Texture* TextureCache::addImage(const std::string& fileName) {
+void TextureCache::matchArtScale() {
     const int set = artScale();
-    // Absolute names are pictures of their own, outside every art set.
-    if (set > 1 && !fileName.empty() && fileName.front() != '/' && !fallbacks_.count(fileName)) {
-        const std::string sharper = artSetName(fileName, set);
-        if (FileUtils::instance().exists(sharper)) {
-            if (Texture* texture = load(sharper, static_cast<float>(set)))
-                return texture;
-        }
-        // Not tried again; told once for the top folder, so that a set leaving a folder out
-        // (the browser build's) takes one line, not one a picture.
-        if (FileUtils::instance().exists(fileName) && fallbacks_.insert(fileName).second &&
-            toldFolders_.insert(fileName.substr(0, fileName.find('/') + 1)).second)
-            Log::writef("Picture \"%s\" has no usable %dx version: drawing the 1x one",
-                        fileName.c_str(), set);
+    if (set == heldArtScale_)
+        return;
+    heldArtScale_ = set;
+    for (const auto& [key, held] : textures_) {
+        if (!held.fileName.empty())
+            swapToSet(held, set);
     }
-    return load(fileName, 1);
 }
 
-Texture* TextureCache::load(const std::string& fileName, float scale) {
+bool TextureCache::mayBeSharper(const std::string& fileName) const {
+    // Absolute names are pictures of their own, outside every art set.
+    return !fileName.empty() && fileName.front() != '/' && !fallbacks_.count(fileName);
+}
+
+void TextureCache::fallBack(const std::string& fileName, int artScale) {
+    // Not tried again; told once for the top folder, so that a set leaving a folder out
+    // (the browser build's) takes one line, not one a picture.
+    if (FileUtils::instance().exists(fileName) && fallbacks_.insert(fileName).second &&
+        toldFolders_.insert(fileName.substr(0, fileName.find('/') + 1)).second)
+        Log::writef("Picture \"%s\" has no usable %dx version: drawing the 1x one",
+                    fileName.c_str(), artScale);
+}
+
+Texture* TextureCache::addImage(const std::string& fileName) {
+    matchArtScale();
+    const int set = heldArtScale_;
     auto& files = FileUtils::instance();
-    const std::string path = files.fullPathForFilename(fileName);
-    if (path.empty()) {
+    const std::string sharper = artSetName(fileName, set);
+    std::string key = files.fullPathForFilename(fileName);
+    if (key.empty() && set > 1)
+        key = files.fullPathForFilename(sharper);
+    if (key.empty()) {
         Log::writef("Cannot load picture \"%s\": file not found", fileName.c_str());
         return nullptr;
     }
-    if (Texture* cached = textureForKey(path))
+    if (Texture* cached = textureForKey(key))
         return cached;
+    if (!currentDevice()) {
+        Log::writef("Cannot load picture \"%s\": no view to draw on", fileName.c_str());
+        return nullptr;
+    }
+    std::string path;
+    if (set > 1 && mayBeSharper(fileName)) {
+        if (files.exists(sharper)) {
+            if (auto picture = decode(sharper, heldBytes_, nullptr, &path))
+                return keep(key, Texture::create(std::move(picture), path, static_cast<float>(set)),
+                            fileName);
+        }
+        fallBack(fileName, set);
+    }
+    auto picture = decode(fileName, heldBytes_, nullptr, &path);
+    return picture ? keep(key, Texture::create(std::move(picture), path, 1), fileName) : nullptr;
+}
+
+std::unique_ptr<DeviceTexture> TextureCache::decode(const std::string& fileName, int64_t heldBytes,
+                                                    const Size* pixels, std::string* path) {
+    auto& files = FileUtils::instance();
+    *path = files.fullPathForFilename(fileName);
+    if (path->empty()) {
+        Log::writef("Cannot load picture \"%s\": file not found", fileName.c_str());
+        return nullptr;
+    }
     RenderDevice* device = currentDevice();
     if (!device) {
         Log::writef("Cannot load picture \"%s\": no view to draw on", fileName.c_str());
@@ -93,7 +129,7 @@ Texture* TextureCache::load(const std::string& fileName, float scale) {
     // whose header cannot be read is left to the device, which says what is wrong with it.
     const std::optional<PictureHeader> header = PictureHeader::read(*bytes);
     if (header) {
-        const std::string refusal = budget_.refusal(header->width, header->height, heldBytes_);
+        const std::string refusal = budget_.refusal(header->width, header->height, heldBytes);
         if (!refusal.empty()) {
             Log::writef("Cannot load picture \"%s\": %s", fileName.c_str(), refusal.c_str());
             return nullptr;
@@ -104,7 +140,39 @@ Texture* TextureCache::load(const std::string& fileName, float scale) {
         Log::writef("Cannot load picture \"%s\": %s", fileName.c_str(), error.c_str());
         return nullptr;
     }
-    return keep(path, Texture::create(std::move(deviceTexture), path, scale));
+    if (pixels && (static_cast<float>(deviceTexture->width()) != pixels->width ||
+                   static_cast<float>(deviceTexture->height()) != pixels->height)) {
+        Log::writef(
+            "Cannot load picture \"%s\": it is %d x %d pixels, not the %g x %g its set "
+            "needs",
+            fileName.c_str(), deviceTexture->width(), deviceTexture->height(),
+            static_cast<double>(pixels->width), static_cast<double>(pixels->height));
+        return nullptr;
+    }
+    return deviceTexture;
+}
+
+void TextureCache::swapToSet(const Held& held, int artScale) {
+    Texture* texture = held.texture;
+    const float scale = static_cast<float>(artScale);
+    if (texture->scale() == scale)
+        return;
+    const std::string source = artSetName(held.fileName, artScale);
+    if (artScale > 1 && (!mayBeSharper(held.fileName) || !FileUtils::instance().exists(source))) {
+        fallBack(held.fileName, artScale);
+        return;
+    }
+    const int64_t oldBytes = PictureBudget::bytesOf(texture->pixelsWide(), texture->pixelsHigh());
+    const Size pixels(texture->contentSize().width * scale, texture->contentSize().height * scale);
+    std::string path;
+    auto picture = decode(source, heldBytes_ - oldBytes, &pixels, &path);
+    if (!picture) {
+        if (artScale > 1)
+            fallBack(held.fileName, artScale);
+        return;
+    }
+    heldBytes_ += PictureBudget::bytesOf(picture->width(), picture->height()) - oldBytes;
+    texture->replace(std::move(picture), path, scale);
 }
 
 Texture* TextureCache::addImage(const Image& image, const std::string& key) {
@@ -116,11 +184,11 @@ Texture* TextureCache::addImage(const Image& image, const std::string& key) {
     return keep(key, Texture::create(device->createTexture(image), key));
 }
 
-Texture* TextureCache::keep(const std::string& key, Texture* texture) {
+Texture* TextureCache::keep(const std::string& key, Texture* texture, std::string fileName) {
     if (!texture)
         return nullptr;
     texture->retain();
-    textures_[key] = texture;
+    textures_[key] = Held{texture, std::move(fileName)};
     heldBytes_ += PictureBudget::bytesOf(texture->pixelsWide(), texture->pixelsHigh());
     return texture;
 }
@@ -132,7 +200,7 @@ void TextureCache::drop(Texture* texture) {
 
 Texture* TextureCache::textureForKey(const std::string& key) const {
     auto it = textures_.find(key);
-    return it == textures_.end() ? nullptr : it->second;
+    return it == textures_.end() ? nullptr : it->second.texture;
 }
 
 Texture* TextureCache::placeholder() {
@@ -156,8 +224,8 @@ Texture* TextureCache::placeholder() {
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->referenceCount() == 1) {
-            drop(it->second);
+        if (it->second.texture->referenceCount() == 1) {
+            drop(it->second.texture);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -166,8 +234,8 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAll() {
-    for (auto& [key, texture] : textures_)
-        drop(texture);
+    for (auto& [key, held] : textures_)
+        drop(held.texture);
     textures_.clear();
     fallbacks_.clear();
     toldFolders_.clear();

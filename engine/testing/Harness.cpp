@@ -156,6 +156,16 @@ void Harness::enterForeground() {
         lifecycle_.enterForeground(*app_);
 }
 
+bool Harness::resize(int width, int height, std::string* error) {
+    View* view = Stage::instance()->view();
+    if (!view) {
+        if (error)
+            *error = "no view";
+        return false;
+    }
+    return HeadlessPlatform::resizeWindow(view->window(), width, height, error);
+}
+
 bool Harness::screenshot(const std::string& path, std::string* error) {
     View* view = Stage::instance()->view();
     if (!view) {

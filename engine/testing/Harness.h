@@ -80,6 +80,11 @@ public:
     void enterBackground();
     void enterForeground();
 
+    // The window is resized to `width` x `height` pixels, as a player drags it or moves it to
+    // another display; the next frame draws at the new size. False, with `error` set, when
+    // the window cannot be resized.
+    bool resize(int width, int height, std::string* error);
+
     // Writes the last drawn frame as a PNG.
     bool screenshot(const std::string& path, std::string* error);
 

@@ -1,7 +1,8 @@
 // A level in the 2x art set: a play in a 1920 x 1280 window draws the level's 2x picture and
 // sheets, sharper than the 1x picture scaled up, with every item where the 960 x 640 play has
 // it; a level whose 2x picture is missing is drawn from its 1x picture, with one log line; the
-// menus show the 2x level icons and category pictures. On every renderer.
+// menus show the 2x level icons and category pictures; a play whose window is resized swaps the
+// pictures it holds to the set that fits, in place. On every renderer.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include "CategorySelectionScene.h"
 #include "engine/platform/sdl/ImageFile.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Texture.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/View.h"
 #include "Item.h"
 #include "LevelSelectionScene.h"
@@ -64,9 +67,11 @@ using testsupport::FrameScaling;
 // A picture-mode play of the first level, as a window of one size shows it.
 struct LevelFrame {
     engine::Image picture;
-    float backgroundScale = 0;           // pixels per design unit of the level picture's texture
-    engine::Size backgroundSize;         // its content size, design units
-    std::vector<engine::Rect> items;     // each item's box on the screen, design units
+    const engine::Texture* background = nullptr;  // the level picture's texture
+    float backgroundScale = 0;        // pixels per design unit of the level picture's texture
+    engine::Size backgroundSize;      // its content size, design units
+    std::vector<engine::Rect> items;  // each item's box on the screen, design units
+    std::vector<const engine::Texture*> itemTextures;
     std::vector<float> itemScales;       // pixels per design unit of each item's sheet
     float listScale = 0;                 // of the picture list's sheet
     std::vector<std::string> fallbacks;  // log lines of pictures drawn from the 1x set instead
@@ -103,16 +108,28 @@ protected:
     }
 
     LevelFrame playAt(int width, int height, const std::string& name) {
-        LevelFrame frame;
+        startPlayAt(width, height);
+        if (HasFatalFailure())
+            return LevelFrame();
+        return capture(name);
+    }
+
+    // A play of the first level in a window of `width` x `height`, half a second in.
+    void startPlayAt(int width, int height) {
         boot(width, height);
         if (HasFatalFailure())
-            return frame;
+            return;
         startPlay(0, 0, 0);
         if (HasFatalFailure())
-            return frame;
+            return;
         run("wait 0.5");
+    }
+
+    // The play as it stands, the opening pan at its start, in the screenshot `name`.
+    LevelFrame capture(const std::string& name) {
+        LevelFrame frame;
         GameScene* layer = playLayer();
-        layer->stopAllActions();  // the opening pan, at its start
+        layer->stopAllActions();
         layer->setPosition(0, 0);
         screenshot(name);
         std::string error;
@@ -124,6 +141,7 @@ protected:
         for (engine::Node* child : layer->children()) {
             auto* sprite = dynamic_cast<engine::Sprite*>(child);
             if (sprite && sprite->showsPicture(level.backgroundName)) {
+                frame.background = sprite->texture();
                 frame.backgroundScale = sprite->texture()->scale();
                 frame.backgroundSize = sprite->contentSize();
             }
@@ -131,6 +149,7 @@ protected:
         for (const Item* item : level.itemList) {
             frame.items.push_back(item->nodeToWorldTransform().apply(
                 engine::Rect(engine::Vec2(), item->contentSize())));
+            frame.itemTextures.push_back(item->texture());
             frame.itemScales.push_back(item->texture()->scale());
         }
         frame.listScale = listSheetScale(hud());
@@ -139,6 +158,13 @@ protected:
                 frame.fallbacks.push_back(line);
         }
         return frame;
+    }
+
+    // The window resized, and a frame drawn at the new size.
+    void resize(int width, int height) {
+        std::string error;
+        ASSERT_TRUE(harness->resize(width, height, &error)) << error;
+        harness->runFrame();
     }
 
     // Pixels per design unit of the first picture under `node` drawn from a list-sheet frame.
@@ -203,6 +229,65 @@ TEST_P(LevelArtSetTest, DoubleWindowDrawsTheSharperLevelWithItemsInTheirPlaces) 
     EXPECT_GT(sharp, 1.15 * soft)
         << "the 2x level picture must have markedly steeper edges than the 1x one scaled up: its "
            "steepest hundredth of luminance steps between neighbouring pixels average "
+        << sharp << " against " << soft;
+}
+
+TEST_P(LevelArtSetTest, AResizeDuringAPlaySwapsThePicturesHeldToTheSetThatFits) {
+    startPlayAt(960, 640);
+    ASSERT_FALSE(HasFatalFailure());
+    const engine::TextureCache& cache = engine::Stage::instance()->textureCache();
+    const LevelFrame single = capture("resize-960x640");
+    const size_t heldTextures = cache.size();
+    const int64_t heldBytes = cache.heldBytes();
+    resize(1920, 1280);
+    ASSERT_FALSE(HasFatalFailure());
+    const LevelFrame twice = capture("resize-1920x1280");
+    const size_t twiceTextures = cache.size();
+    resize(960, 640);
+    ASSERT_FALSE(HasFatalFailure());
+    const LevelFrame back = capture("resize-back-960x640");
+
+    EXPECT_EQ(single.backgroundScale, 1) << "the play starts with the 1x level picture";
+    EXPECT_EQ(twice.backgroundScale, 2) << "resized to 1920 x 1280, the 2x level picture";
+    EXPECT_EQ(back.backgroundScale, 1) << "back at 960 x 640, the 1x level picture again";
+    ASSERT_NE(single.background, nullptr);
+    EXPECT_EQ(twice.background, single.background) << "the same texture, its picture swapped";
+    EXPECT_EQ(twice.backgroundSize, single.backgroundSize) << "at the same size in design units";
+    EXPECT_EQ(twice.listScale, 2) << "the picture list's sheet is swapped for the 2x one";
+    EXPECT_EQ(back.listScale, 1);
+    EXPECT_TRUE(twice.fallbacks.empty())
+        << "the shipped level has every 2x file: " << twice.fallbacks.front();
+    EXPECT_EQ(twiceTextures, heldTextures) << "no second copy of any picture is held";
+    EXPECT_EQ(cache.size(), heldTextures);
+    EXPECT_EQ(cache.heldBytes(), heldBytes) << "back at 960 x 640, the bytes of the 1x pictures";
+
+    ASSERT_EQ(twice.items.size(), single.items.size());
+    ASSERT_FALSE(single.items.empty());
+    for (size_t i = 0; i < single.items.size(); ++i) {
+        EXPECT_EQ(twice.items[i], single.items[i]) << "item " << i << " stays where it was";
+        EXPECT_EQ(twice.itemTextures[i], single.itemTextures[i])
+            << "item " << i << " keeps its texture";
+        EXPECT_EQ(twice.itemScales[i], 2) << "item " << i << " shows the 2x find sheet";
+        EXPECT_EQ(back.itemScales[i], 1) << "item " << i << " shows the 1x find sheet again";
+    }
+
+    const FrameDifference layout =
+        FrameDifference::between(FrameScaling::halved(twice.picture), single.picture);
+    EXPECT_LT(layout.unmatchedShare(), 0.01)
+        << "the 1920 x 1280 frame halved must show the 960 x 640 one: " << layout.describe();
+    const FrameDifference returned = FrameDifference::between(back.picture, single.picture);
+    EXPECT_LT(returned.unmatchedShare(), 0.01)
+        << "back at 960 x 640, the frame must be the first one: " << returned.describe();
+
+    const double sharp = edgeSteepness(twice.picture, 2 * kPatchLeft, 2 * kPatchTop,
+                                       2 * kPatchWidth, 2 * kPatchHeight);
+    const double soft = edgeSteepness(FrameScaling::stretched(single.picture), 2 * kPatchLeft,
+                                      2 * kPatchTop, 2 * kPatchWidth, 2 * kPatchHeight);
+    RecordProperty("edge_steepness_after_resize", std::to_string(sharp));
+    RecordProperty("edge_steepness_1x_frame_stretched", std::to_string(soft));
+    EXPECT_GT(sharp, 1.15 * soft)
+        << "after the resize the play must have markedly steeper edges than its 960 x 640 frame "
+           "stretched: "
         << sharp << " against " << soft;
 }
 

@@ -38,6 +38,16 @@ std::unique_ptr<Window> HeadlessPlatform::createWindow(const std::string& title)
     return window;
 }
 
+bool HeadlessPlatform::resizeWindow(Window& window, int width, int height, std::string* error) {
+    auto* headless = dynamic_cast<HeadlessWindow*>(&window);
+    if (!headless) {
+        if (error)
+            *error = "not a headless window";
+        return false;
+    }
+    return headless->resize(width, height, error);
+}
+
 double HeadlessPlatform::wallClockSeconds() const {
     return epoch_ + elapsed_;
 }

@@ -22,6 +22,9 @@ public:
     ~HeadlessPlatform() override;
 
     std::unique_ptr<Window> createWindow(const std::string& title) override;
+    // Makes `window` (one this platform made) `width` x `height` pixels, keeping its renderer
+    // and textures, as a desktop window resized; false, with `error` set, when it cannot.
+    static bool resizeWindow(Window& window, int width, int height, std::string* error);
     double wallClockSeconds() const override;
     // A silent backend that still tracks what plays.
     std::unique_ptr<AudioBackend> createAudioBackend(std::string* error) override;

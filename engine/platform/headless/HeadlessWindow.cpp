@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <string>
+#include <utility>
+
 namespace engine {
 
 std::unique_ptr<HeadlessWindow> HeadlessWindow::open(const std::string& title, int width,
@@ -55,6 +58,40 @@ HeadlessWindow::~HeadlessWindow() {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+}
+
+bool HeadlessWindow::resize(int width, int height, std::string* error) {
+    if (window_) {
+        SDL_SetWindowSize(window_, width, height);
+        // A swap has the GL driver look at the drawable's size again; the frame it shows is
+        // never read.
+        SDL_RenderPresent(device_->renderer());
+    } else {
+        // The software renderer draws into the surface it was made for: that surface takes the
+        // pixels of a new one, and the new one the old pixels, to be freed with it.
+        SDL_Surface* larger =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!larger) {
+            if (error)
+                *error = SDL_GetError();
+            return false;
+        }
+        std::swap(surface_->w, larger->w);
+        std::swap(surface_->h, larger->h);
+        std::swap(surface_->pitch, larger->pitch);
+        std::swap(surface_->pixels, larger->pixels);
+        SDL_FreeSurface(larger);
+        SDL_SetClipRect(surface_, nullptr);
+    }
+    SDL_RenderSetViewport(device_->renderer(), nullptr);
+    const Size size = pixelSize();
+    if (size.width != static_cast<float>(width) || size.height != static_cast<float>(height)) {
+        if (error)
+            *error = "the window is " + std::to_string(static_cast<int>(size.width)) + " x " +
+                     std::to_string(static_cast<int>(size.height)) + " pixels after the resize";
+        return false;
+    }
+    return true;
 }
 
 std::string HeadlessWindow::videoDriver() const {

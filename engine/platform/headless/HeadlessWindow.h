@@ -27,6 +27,9 @@ public:
     const std::string& title() const override { return title_; }
 
     SdlRenderDevice& sdlDevice() { return *device_; }
+    // Makes the drawable `width` x `height` pixels, keeping the renderer and its textures, as
+    // a desktop window resized; false, with `error` set, when it cannot.
+    bool resize(int width, int height, std::string* error);
     // SDL's video driver, or what stands in for one.
     std::string videoDriver() const;
 

@@ -21,8 +21,8 @@ using testsupport::FakeTexture;
 class RenderQueueFrames : public ::testing::Test {
 protected:
     RenderQueueFrames() {
-        quads_['A'].texture = quads_['B'].texture = &first_;
-        quads_['C'].texture = &second_;
+        quads_['A'].textureSlot = quads_['B'].textureSlot = &firstSlot_;
+        quads_['C'].textureSlot = &secondSlot_;
         for (auto& [name, quad] : quads_)
             rewrite(name);
     }
@@ -64,7 +64,7 @@ protected:
             if (name == 'P')
                 fresh.addQuad(&first_, BlendMode::Normal, plain_);
             else if (name != '*')
-                fresh.addQuad(quads_[name].texture, quads_[name].blend, quads_[name].corners());
+                fresh.addQuad(quads_[name].texture(), quads_[name].blend, quads_[name].corners());
         }
         fresh.flush();
         return CapturingDevice::describe(device_.batches);
@@ -73,6 +73,8 @@ protected:
     CapturingDevice device_;
     FakeTexture first_{8, 8};
     FakeTexture second_{4, 4};
+    const engine::DeviceTexture* firstSlot_ = &first_;
+    const engine::DeviceTexture* secondSlot_ = &second_;
     std::map<char, RenderQueue::KeptQuad> quads_;
     const Vertex plain_[4] = {{9, 9, 1, 1, 1, 1, 0, 0},
                               {10, 9, 1, 1, 1, 1, 1, 0},

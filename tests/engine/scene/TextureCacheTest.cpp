@@ -277,4 +277,90 @@ TEST_F(ArtSetFolderTest, PicturesAFolderOfTheSetLacksAreToldInOneLine) {
     cache.removeAll();
 }
 
+// A 40 x 30 picture "a.png" held while the window goes from 960 x 640 to 1920 x 1280 and back,
+// with "2x/a.png" as one case has it.
+struct SwapCase {
+    const char* name;
+    const char* sharper;  // "picture" (80 x 60), "wrong size" (81 x 60) or "none"
+    PictureBudget budget;
+    float doubledScale;  // pixels per design unit of the texture in the double window
+    std::string log;     // a line the swap writes
+};
+
+const SwapCase kSwaps[] = {
+    {"sharper picture taken in place", "picture", PictureBudget(), 2, ""},
+    {"missing sharper picture keeps the 1x one", "none", PictureBudget(), 1,
+     "Picture \"a.png\" has no usable 2x version: drawing the 1x one\n"},
+    {"sharper picture of the wrong size keeps the 1x one", "wrong size", PictureBudget(), 1,
+     "Cannot load picture \"2x/a.png\": it is 81 x 60 pixels, not the 80 x 60 its set needs\n"},
+    // Room for two 1x pictures: the 4 x 4 one made in memory is held beside the 2x one.
+    {"sharper picture past the budget keeps the 1x one", "picture",
+     PictureBudget(80 * 60, 2 * 40 * 30 * 4), 1,
+     "Cannot load picture \"2x/a.png\": the picture is 80 x 60 pixels (18.8 KiB decoded); with "
+     "the 0.1 KiB of pictures held it would pass the budget of 9.4 KiB for all pictures held\n"},
+};
+
+class ArtSetSwapTest : public ::testing::TestWithParam<SwapCase>, public ArtSetStage {
+protected:
+    void SetUp() override { open(960, 640); }
+    void TearDown() override { close(); }
+
+    void resize(int width, int height) {
+        std::string error;
+        ASSERT_TRUE(harness->resize(width, height, &error)) << error;
+    }
+};
+
+TEST_P(ArtSetSwapTest, AResizeSwapsTheHeldPictureInPlaceOrKeepsIt) {
+    const SwapCase& c = GetParam();
+    ASSERT_TRUE(testsupport::writeBlankPng(folder / "a.png", 40, 30));
+    std::filesystem::create_directories(folder / "2x");
+    if (std::string(c.sharper) != "none") {
+        const uint32_t width = std::string(c.sharper) == "picture" ? 80 : 81;
+        ASSERT_TRUE(testsupport::writeBlankPng(folder / "2x/a.png", width, 60));
+    }
+    TextureCache cache(c.budget);
+    engine::Texture* texture = cache.addImage("a.png");
+    ASSERT_NE(texture, nullptr) << log.joined();
+    engine::Image white;
+    white.width = white.height = 4;
+    white.pixels.assign(4 * 4 * 4, 255);
+    engine::Texture* made = cache.addImage(white, "test:white");
+    ASSERT_NE(made, nullptr);
+    const int64_t madeBytes = 4 * 4 * 4;
+    ASSERT_EQ(log.joined(), "");
+
+    resize(1920, 1280);
+    ASSERT_FALSE(HasFatalFailure());
+    cache.matchArtScale();
+    EXPECT_EQ(texture->scale(), c.doubledScale) << "pixels per design unit in the double window";
+    EXPECT_EQ(texture->pixelsWide(), static_cast<int>(40 * c.doubledScale));
+    EXPECT_EQ(texture->contentSize(), engine::Size(40, 30)) << "the same size in design units";
+    EXPECT_EQ(cache.heldBytes(),
+              PictureBudget::bytesOf(texture->pixelsWide(), texture->pixelsHigh()) + madeBytes)
+        << "the swapped picture counts instead of the old one";
+    EXPECT_NE(log.joined().find(c.log), std::string::npos)
+        << "expected \"" << c.log << "\" in: " << log.joined();
+    EXPECT_EQ(cache.addImage("a.png"), texture) << "the swapped texture is found by its name";
+    EXPECT_EQ(cache.size(), 2u) << "no second copy is held";
+    EXPECT_EQ(made->scale(), 1) << "a picture made in memory stays as it is";
+    EXPECT_EQ(made->pixelsWide(), 4);
+
+    const std::string lines = log.joined();
+    cache.matchArtScale();
+    EXPECT_EQ(log.joined(), lines) << "nothing is tried again while the scale stands";
+
+    resize(960, 640);
+    ASSERT_FALSE(HasFatalFailure());
+    cache.matchArtScale();
+    EXPECT_EQ(texture->scale(), 1) << "back in the 960 x 640 window, the 1x picture";
+    EXPECT_EQ(texture->contentSize(), engine::Size(40, 30));
+    EXPECT_EQ(cache.heldBytes(), 40 * 30 * 4 + madeBytes);
+    EXPECT_EQ(cache.size(), 2u);
+    cache.removeAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(Resizes, ArtSetSwapTest, ::testing::ValuesIn(kSwaps),
+                         testsupport::CaseName());
+
 }  // namespace
